@@ -1,0 +1,5 @@
+# Shared helpers for the build.
+
+# The game data root the binaries fall back to when no --assets flag is given.
+set(CV_ASSETS_DIR "${CMAKE_SOURCE_DIR}/assets")
+set(CV_SOURCE_DIR "${CMAKE_SOURCE_DIR}")

@@ -1,0 +1,88 @@
+#pragma once
+// The base of every behaviour. The engine calls the hooks below at fixed moments
+// of the frame loop; components run in creation order. Disabled components get
+// no frame calls; components of inactive objects get none at all.
+
+#include <string>
+#include <string_view>
+
+#include "engine/core/object.h"
+#include "engine/core/reflection.h"
+#include "engine/core/routine.h"
+
+namespace cv {
+
+class GameObject;
+class Transform;
+class Collider;   // engine/physics
+struct Collision; // engine/physics
+
+class Component : public Object {
+public:
+    Component() = default;
+    ~Component() override;
+
+    virtual const ClassInfo& GetClass() const;
+    static const ClassInfo& StaticClass();
+
+    GameObject* gameObject() const { return game_object_; }
+    Transform* transform() const;
+    const std::string& name() const;
+    const std::string& tag() const;
+    bool CompareTag(std::string_view t) const;
+
+    bool enabled() const { return enabled_; }
+    void set_enabled(bool on);
+    // Enabled and on an object that is active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    // Lifecycle, in the order an object meets them.
+    virtual void Awake() {}      // once, when the object first becomes active
+    virtual void OnEnable() {}   // each activation (object or component)
+    virtual void Start() {}      // once, before the first frame call
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}  // only if Awake ran
+
+    // Contacts (engine/physics delivers them after each physics step).
+    virtual void OnTriggerEnter(Collider*) {}
+    virtual void OnTriggerStay(Collider*) {}
+    virtual void OnTriggerExit(Collider*) {}
+    virtual void OnCollisionEnter(const Collision&) {}
+    virtual void OnCollisionStay(const Collision&) {}
+    virtual void OnCollisionExit(const Collision&) {}
+    // A particle of an effect touched a collider: sent to both the hit object and
+    // the emitter's object, with the other side.
+    virtual void OnParticleCollision(GameObject*) {}
+
+    // Timed routines owned by this component; they end with its object or when the
+    // object is deactivated.
+    RoutineId StartCoroutine(Routine r);
+    void StopCoroutine(RoutineId id);
+    void StopAllCoroutines();
+
+    // Runs an operation of this component by name after `delay` game seconds.
+    void Invoke(const std::string& op, float delay);
+    void CancelInvoke();
+
+    // Shorthands for the owner's look-ups.
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+
+private:
+    friend class GameObject;
+    friend class World;
+    GameObject* game_object_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool on_enabled_ = false;  // OnEnable ran without a matching OnDisable
+};
+
+}  // namespace cv

@@ -1,0 +1,195 @@
+#pragma once
+// The running world: owns every game object, runs the frame loop and hosts the
+// engine services (physics, navigation, animation, ...) as systems.
+//
+// One frame, in this order: input; zero or more fixed steps (FixedUpdate, then
+// each system's physics step); Start for new components; Update; timed routines
+// due; animation; LateUpdate; navigation; render; end-of-frame destroys; end of
+// frame (preference flush).
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/game_object.h"
+#include "engine/core/routine.h"
+#include "engine/core/time.h"
+
+namespace cv {
+
+// An engine service hooked into the frame loop. Every hook is optional.
+class WorldSystem {
+public:
+    virtual ~WorldSystem() = default;
+    virtual void OnInput() {}
+    virtual void OnFixedStep(float /*dt*/) {}
+    virtual void OnAnimate(float /*dt*/) {}
+    virtual void OnNavigate(float /*dt*/) {}
+    virtual void OnRender() {}
+    virtual void OnEndFrame() {}
+    // Before the objects of a scene are destroyed by a scene load.
+    virtual void OnSceneUnload() {}
+    // After a new scene's objects are all awake.
+    virtual void OnSceneLoaded() {}
+};
+
+struct WorldOptions {
+    uint64_t seed = 1;
+    float fixed_delta = 0.02f;  // physics step, seconds
+    // Longest game time one frame may advance physics by (stops spirals).
+    float max_frame_delta = 0.1f;
+};
+
+class World {
+public:
+    explicit World(WorldOptions opts = {});
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    // The world being run. There is one at a time.
+    static World& current();
+    static World* current_or_null();
+
+    const WorldOptions& options() const { return opts_; }
+
+    // --- objects ---
+    GameObject* CreateObject(std::string name, Transform* parent = nullptr);
+    // A template object tree root (an asset): kept across scene loads, never
+    // active, never updated or found.
+    GameObject* CreateTemplate(std::string name);
+    // Deep copy. The copy of the root is named "<name>(Clone)", is placed under
+    // `parent` (world pose kept) and is active if the original is active (always
+    // for templates).
+    GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr);
+    GameObject* Instantiate(const GameObject* original, Vec3 pos, Quat rot,
+                            Transform* parent = nullptr);
+    // Marks for destruction at the end of this frame, or `delay` game seconds
+    // later. Destroying a component removes only it; an object takes its subtree.
+    void Destroy(Object* o, float delay = 0);
+    // Gone now: hooks run and handles read null before this returns.
+    void DestroyImmediate(Object* o);
+    void DontDestroyOnLoad(GameObject* go);
+    // Destroys every object of the scene (not templates, not persistent ones).
+    void UnloadScene();
+    // Roots of the scene (and persistent roots), in creation order.
+    std::vector<GameObject*> Roots() const;
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (GameObject* r : Roots())
+            for (T* t : r->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+        return out;
+    }
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (GameObject* r : Roots())
+            if (T* t = r->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+
+    // --- frame loop ---
+    // Runs one frame of `unscaledDt` real seconds.
+    void Step(float unscaledDt);
+    void RequestQuit() { quit_ = true; }
+    bool quitRequested() const { return quit_; }
+
+    // --- systems ---
+    template <class S, class... A>
+    S& AddSystem(A&&... a) {
+        auto s = std::make_unique<S>(std::forward<A>(a)...);
+        S& ref = *s;
+        systems_.push_back({std::type_index(typeid(S)), std::move(s)});
+        return ref;
+    }
+    template <class S>
+    S* GetSystem() const {
+        for (auto& [t, s] : systems_)
+            if (t == std::type_index(typeid(S))) return static_cast<S*>(s.get());
+        return nullptr;
+    }
+    void ForEachSystem(const std::function<void(WorldSystem&)>& f);
+
+    // --- routines ---
+    RoutineId StartRoutine(Component* owner, Routine r);
+    void StopRoutine(RoutineId id);
+    void StopRoutines(const Component* owner);
+    size_t RoutineCount() const { return routines_.size(); }
+    // Runs an operation by name on a component after a delay (game seconds).
+    void Invoke(Component* c, std::string op, float delay);
+    void CancelInvokes(const Component* c);
+
+    // Hook used by GameObject when objects change activation (for tests, counts).
+    size_t ObjectCount() const { return objects_.size(); }
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class Transform;
+
+    struct RoutineEntry {
+        RoutineId id;
+        Ref<Component> owner;
+        Routine::Handle top;  // outermost frame; the innermost runs
+        bool dead = false;
+    };
+    struct PendingDestroy {
+        ObjectId id;
+        double at;
+    };
+    struct Invocation {
+        Ref<Component> target;
+        std::string op;
+        double at;
+    };
+
+    GameObject* NewObject(std::string name, Transform* parent, bool isTemplate);
+    void RegisterComponent(Component* c);
+    // Activation bookkeeping for a subtree whose active-in-hierarchy may have changed.
+    void Activate(GameObject* go);
+    void Deactivate(GameObject* go);
+    void AwakeAndEnable(Component* c);
+    void DisableComponent(Component* c);
+    void MarkDying(GameObject* go);
+    void Flush();
+    void FreeObject(GameObject* go);
+    void RunRoutines();
+    // Resumes an entry until it waits again or ends. Returns false once ended.
+    bool Resume(RoutineEntry& e);
+    void KillRoutine(RoutineEntry& e);
+    void RunStarts();
+    GameObject* CloneTree(const GameObject* src, Transform* parent, CloneMap& map,
+                          std::vector<std::pair<const Component*, Component*>>& pairs);
+
+    WorldOptions opts_;
+    std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
+    std::vector<Component*> components_;                // creation order
+    std::vector<Component*> pending_start_;
+    std::vector<std::pair<std::type_index, std::unique_ptr<WorldSystem>>> systems_;
+    std::vector<RoutineEntry> routines_;
+    std::vector<PendingDestroy> pending_destroy_;
+    std::vector<Invocation> invocations_;
+    RoutineId next_routine_ = 1;
+    double fixed_accumulator_ = 0;
+    bool quit_ = false;
+    bool flushing_ = false;
+    size_t dying_count_ = 0;
+};
+
+// Shorthands used throughout the game code.
+inline void Destroy(Object* o, float delay = 0) { World::current().Destroy(o, delay); }
+template <class T>
+inline void Destroy(const Ref<T>& r, float delay = 0) {
+    if (T* p = r.get()) World::current().Destroy(p, delay);
+}
+inline GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr) {
+    return World::current().Instantiate(original, parent);
+}
+inline GameObject* Instantiate(const GameObject* original, Vec3 pos, Quat rot,
+                               Transform* parent = nullptr) {
+    return World::current().Instantiate(original, pos, rot, parent);
+}
+
+}  // namespace cv
