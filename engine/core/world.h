@@ -58,8 +58,14 @@ public:
     // --- objects ---
     GameObject* CreateObject(std::string name, Transform* parent = nullptr);
     // A template object tree root (an asset): kept across scene loads, never
-    // active, never updated or found.
-    GameObject* CreateTemplate(std::string name);
+    // active, never updated or found. Children made under it are templates too.
+    GameObject* CreateTemplate(std::string name, Transform* parent = nullptr);
+    // An object that gets no lifecycle calls until Wake() is called on its root,
+    // so a loader can set every field and resolve references first.
+    GameObject* CreateDormant(std::string name, Transform* parent = nullptr);
+    // Ends dormancy of a subtree: Awake and OnEnable run in hierarchy order for
+    // the objects that are active in the hierarchy.
+    void Wake(GameObject* root);
     // Deep copy. The copy of the root is named "<name>(Clone)", is placed under
     // `parent` (world pose kept) and is active if the original is active (always
     // for templates).
