@@ -573,29 +573,15 @@ BuiltScene SceneLoader::LoadScene(std::string_view scenePath, bool wake) {
     return BuildScene(PrepareScene(Resources::root(), scenePath), wake);
 }
 
-// ---------------------------------------------------------------- references
-
-namespace detail {
-
-GameObject* ResolveRefPath(const Json& j, const LoadContext& c) {
-    if (j.is_object() && j.size() == 1) {
-        if (auto r = j.find("ref"); r != j.end() && r->is_string()) {
-            const std::string& path = r->get_ref<const std::string&>();
-            LoadContext::Shared* s = c.shared();
-            if (!s || !s->resolve)
-                c.Fail("an object reference, which only a scene or template file can hold");
-            if (GameObject* go = s->resolve(path, c)) return go;
-            c.Fail("a path to an object of this file; nothing is at \"" + path + "\"");
-        }
-        if (auto t = j.find("template"); t != j.end() && t->is_string()) {
-            const std::string& path = t->get_ref<const std::string&>();
-            if (GameObject* go = Resources::LoadTemplate(path)) return go;
-            c.Fail("an existing template; there is no file " + Resources::FileOf(path).string());
-        }
-    }
-    c.Fail("{\"ref\": \"Path/To/Object\"} or {\"template\": \"Prefabs/...\"}", j);
+// {"template": "Prefabs/X"} in a reference field: the template root, loaded once.
+namespace {
+GameObject* TemplateForRef(const std::string& path, const LoadContext&) {
+    return Resources::LoadTemplate(path);
 }
-
-}  // namespace detail
+[[maybe_unused]] const bool kTemplateHook = [] {
+    detail::SetTemplateHook(&TemplateForRef);
+    return true;
+}();
+}  // namespace
 
 }  // namespace cv
