@@ -11,12 +11,8 @@ class Spinner : public Component {
     CV_COMPONENT(Spinner)
   public:
     Vec3 degreesPerSecond{0, 90, 0};  // Euler degrees per game second, local space
-    int turnsDone = 0;                // whole turns about Y so far (for dumps and tests)
 
     void Update() override;
-
-  private:
-    float angle_ = 0;  // degrees about Y since start
 };
 
 }  // namespace cv

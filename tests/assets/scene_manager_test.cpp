@@ -167,4 +167,16 @@ TEST_F(SceneLoads, AsyncLoadOnARealWorkerThread) {
     EXPECT_NE(GameObject::Find("Spinner"), nullptr);
 }
 
+TEST(BundledDemo, LoadsAtIndexZeroAndSteps) {
+    World world;
+    Resources::SetRoot(CV_DEFAULT_ASSETS);
+    SceneManager::LoadScene(0);
+    world.GetSystem<SceneSystem>()->ProcessPending();
+    EXPECT_EQ(SceneManager::GetActiveScene().name, "Demo");
+    GameObject* pivot = GameObject::Find("Pivot");
+    ASSERT_NE(pivot, nullptr);
+    for (int i = 0; i < 10; ++i) world.Step(0.02f);
+    EXPECT_NEAR(pivot->transform()->localEulerAngles().y, 45.0f * 0.2f, 1e-3f);
+}
+
 }  // namespace
