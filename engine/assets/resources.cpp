@@ -44,6 +44,65 @@ std::string ParseDetail(const std::string& what) {
     return s;
 }
 
+// nlohmann keeps the last of two equal keys without a word; in hand-written
+// data that is nearly always a copy-paste slip, so it is an error here.
+class DuplicateKeyCheck {
+  public:
+    explicit DuplicateKeyCheck(std::string file) : file_(std::move(file)) {}
+
+    bool operator()(int, Json::parse_event_t event, Json& parsed) {
+        using E = Json::parse_event_t;
+        switch (event) {
+            case E::object_start:
+            case E::array_start:
+                Element();
+                frames_.push_back({event == E::object_start, {}, {}, 0});
+                break;
+            case E::object_end:
+            case E::array_end:
+                frames_.pop_back();
+                break;
+            case E::key: {
+                Frame& f = frames_.back();
+                f.key = parsed.get<std::string>();
+                if (!f.keys.insert(f.key).second)
+                    throw LoadError(file_, Pointer(),
+                                    "duplicate key \"" + f.key + "\"; give each key once");
+                break;
+            }
+            case E::value:
+                Element();
+                break;
+        }
+        return true;
+    }
+
+  private:
+    struct Frame {
+        bool object;
+        std::set<std::string> keys;
+        std::string key;  // the key being read, in an object
+        size_t count;     // elements begun so far, in an array
+    };
+    void Element() {
+        if (!frames_.empty() && !frames_.back().object) ++frames_.back().count;
+    }
+    std::string Pointer() const {
+        std::string p;
+        for (const Frame& f : frames_) {
+            p += '/';
+            if (!f.object) {
+                p += std::to_string(f.count - 1);
+                continue;
+            }
+            for (char ch : f.key) p += ch == '~' ? "~0" : ch == '/' ? "~1" : std::string(1, ch);
+        }
+        return p;
+    }
+    std::string file_;
+    std::vector<Frame> frames_;
+};
+
 }  // namespace
 
 void Resources::SetRoot(const std::filesystem::path& root) {
@@ -79,7 +138,7 @@ Json Resources::ReadJsonFile(const std::filesystem::path& file) {
     buf << in.rdbuf();
     std::string text = buf.str();
     try {
-        return Json::parse(text);
+        return Json::parse(text, DuplicateKeyCheck(file.string()));
     } catch (const Json::parse_error& e) {
         // e.byte is one past the offending character, counted from 1.
         size_t at = std::min<size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());

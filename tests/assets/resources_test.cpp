@@ -60,7 +60,9 @@ TEST_F(ResourceFiles, ResourcePathsMapToJsonFilesUnderTheRoot) {
 
 TEST_F(ResourceFiles, UnreadableJsonNamesTheFileAndTheLine) {
     auto dir =
-        MakeRoot("parse", {{"bad.json", "{\n  \"a\": 1,\n  \"b\": ]\n}\n"}, {"empty.json", ""}});
+        MakeRoot("parse", {{"bad.json", "{\n  \"a\": 1,\n  \"b\": ]\n}\n"},
+                           {"empty.json", ""},
+                           {"twice.json", R"({"objects": [{}, {"name": "A", "name": "B"}]})"}});
     try {
         Resources::ReadJsonFile(dir / "bad.json");
         FAIL();
@@ -73,6 +75,12 @@ TEST_F(ResourceFiles, UnreadableJsonNamesTheFileAndTheLine) {
         FAIL();
     } catch (const LoadError& e) {
         EXPECT_NE(std::string(e.what()).find("line 1"), std::string::npos) << e.what();
+    }
+    try {
+        Resources::ReadJsonFile(dir / "twice.json");
+        FAIL() << "the second name would silently win";
+    } catch (const LoadError& e) {
+        EXPECT_EQ(e.pointer(), "/objects/1/name") << e.what();
     }
     try {
         Resources::ReadJsonFile(dir / "missing.json");

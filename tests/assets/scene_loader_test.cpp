@@ -108,6 +108,20 @@ TEST_F(SceneFiles, NestedTemplatesResolveInsideEachLevel) {
     EXPECT_EQ(ProbeAt(Root("Left"), "Barrel/Tip")->label, "tip");
 }
 
+TEST_F(SceneFiles, ATemplateFileMayBeAVariantOfAnother) {
+    GameObject* big = Resources::LoadTemplate("Prefabs/Variant/BigTurret");
+    ASSERT_NE(big, nullptr);
+    EXPECT_TRUE(big->IsTemplate());
+    EXPECT_EQ(big->name, "BigTurret");
+    EXPECT_EQ(big->transform()->localScale(), Vec3(2, 2, 2));
+    // The base's own reference was resolved before the override renamed its target.
+    GameObject* muzzle = Below(big, "Barrel/Muzzle");
+    ASSERT_NE(muzzle, nullptr);
+    EXPECT_EQ(ProbeAt(big, "")->target.get(), muzzle);
+    GameObject* copy = world.Instantiate(big);
+    EXPECT_EQ(ProbeAt(copy, "")->target.get(), Below(copy, "Barrel/Muzzle"));
+}
+
 TEST_F(SceneFiles, ReferencesResolveAcrossTheFileBeforeAnythingWakes) {
     SceneLoader::LoadScene("scenes/First");
     AssetProbe* m = ProbeAt(Root("Manager"), "");
