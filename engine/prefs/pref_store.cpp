@@ -40,7 +40,7 @@ std::string Problem(sqlite3* db, const std::string& doing) {
 enum class FileKind { Empty, Store, NotSqlite, ForeignSqlite };
 
 FileKind Inspect(const fs::path& file) {
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) throw PrefsError(file, std::string("cannot open: ") + std::strerror(errno));
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -233,7 +234,8 @@ TEST_F(PrefStoreTest, ForeignFilesAreRefusedAndLeftByteIdentical) {
 }
 
 TEST_F(PrefStoreTest, UnopenablePathsNameThePath) {
-    const fs::path paths[] = {dir_ / "no such folder" / "prefs.sqlite3", dir_};
+    ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0600), 0);  // opening must not block
+    const fs::path paths[] = {dir_ / "no such folder" / "prefs.sqlite3", dir_, dir_ / "fifo"};
     for (const fs::path& p : paths) {
         SCOPED_TRACE(p);
         try {
