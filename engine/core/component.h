@@ -14,11 +14,11 @@ namespace cv {
 
 class GameObject;
 class Transform;
-class Collider;   // engine/physics
-struct Collision; // engine/physics
+class Collider;    // engine/physics
+struct Collision;  // engine/physics
 
 class Component : public Object {
-public:
+  public:
     Component() = default;
     ~Component() override;
 
@@ -37,9 +37,9 @@ public:
     bool isActiveAndEnabled() const;
 
     // Lifecycle, in the order an object meets them.
-    virtual void Awake() {}      // once, when the object first becomes active
-    virtual void OnEnable() {}   // each activation (object or component)
-    virtual void Start() {}      // once, before the first frame call
+    virtual void Awake() {}     // once, when the object first becomes active
+    virtual void OnEnable() {}  // each activation (object or component)
+    virtual void Start() {}     // once, before the first frame call
     virtual void FixedUpdate() {}
     virtual void Update() {}
     virtual void LateUpdate() {}
@@ -75,7 +75,7 @@ public:
     template <class T>
     T* GetComponentInParent() const;
 
-private:
+  private:
     friend class GameObject;
     friend class World;
     GameObject* game_object_ = nullptr;

@@ -16,7 +16,7 @@ namespace cv {
 class World;
 
 class GameObject : public Object {
-public:
+  public:
     ~GameObject() override;
 
     // A new active object in the current world's scene.
@@ -113,7 +113,7 @@ public:
         return true;
     }
 
-private:
+  private:
     friend class World;
     friend class Transform;
     GameObject(World* w, std::string n);
@@ -122,6 +122,7 @@ private:
     std::vector<std::unique_ptr<Component>> components_;
     bool active_self_ = true;
     bool template_ = false;
+    bool dormant_ = false;     // built but not yet woken by its loader
     bool persistent_ = false;  // survives scene loads
 };
 

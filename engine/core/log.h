@@ -13,7 +13,7 @@ namespace cv {
 enum class LogLevel { Debug, Info, Warning, Error };
 
 class Log {
-public:
+  public:
     using Sink = std::function<void(LogLevel, std::string_view)>;
     static void Write(LogLevel level, std::string_view msg);
     template <class... A>
@@ -30,7 +30,8 @@ public:
     }
     template <class... A>
     static void Debug(fmt::format_string<A...> f, A&&... a) {
-        if (min_level_ <= LogLevel::Debug) Write(LogLevel::Debug, fmt::format(f, std::forward<A>(a)...));
+        if (min_level_ <= LogLevel::Debug)
+            Write(LogLevel::Debug, fmt::format(f, std::forward<A>(a)...));
     }
     // Logs a warning the first time `key` is seen (hazards reported per source).
     static void WarnOnce(const std::string& key, std::string_view msg);
@@ -40,13 +41,13 @@ public:
     static void SetStderr(bool on);
     static void SetMinLevel(LogLevel l) { min_level_ = l; }
 
-private:
+  private:
     static inline LogLevel min_level_ = LogLevel::Info;
 };
 
 // The game's own debug log, as its developer component writes to it.
 class Debug {
-public:
+  public:
     static void Log(std::string_view msg) { cv::Log::Write(LogLevel::Info, msg); }
 };
 

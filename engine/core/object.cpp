@@ -54,6 +54,8 @@ Object* Object::Resolve(ObjectId id) {
     return s.gen == id.gen ? s.ptr : nullptr;
 }
 
-size_t Object::LiveCount() { return registry().live; }
+size_t Object::LiveCount() {
+    return registry().live;
+}
 
 }  // namespace cv

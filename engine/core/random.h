@@ -9,7 +9,7 @@
 namespace cv {
 
 class Random {
-public:
+  public:
     static void InitState(uint64_t seed);
     static uint32_t NextU32();
     // [min, max) for integers; min when max <= min.
@@ -22,7 +22,7 @@ public:
     static Vec3 onUnitSphere();
     static Vec2 insideUnitCircle();
 
-private:
+  private:
     static inline uint64_t state_[2] = {0x9E3779B97F4A7C15ull, 0xD1B54A32D192ED03ull};
 };
 

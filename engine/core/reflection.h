@@ -32,19 +32,19 @@ class Transform;
 
 // A bad data file: names the file, the JSON pointer and what was expected.
 class LoadError : public std::runtime_error {
-public:
+  public:
     LoadError(const std::string& file, const std::string& pointer, const std::string& what);
     const std::string& file() const { return file_; }
     const std::string& pointer() const { return pointer_; }
 
-private:
+  private:
     std::string file_, pointer_;
 };
 
 // Where a value being read sits, for error messages, and a place to defer work
 // (object references) until every object of the file exists.
 class LoadContext {
-public:
+  public:
     LoadContext(std::string file, std::string pointer = "")
         : file_(std::move(file)), pointer_(std::move(pointer)) {}
     const std::string& file() const { return file_; }
@@ -66,7 +66,7 @@ public:
     Shared* shared() const { return shared_; }
     void Defer(Deferred d) const;
 
-private:
+  private:
     std::string file_, pointer_;
     Shared* shared_ = nullptr;
 };
@@ -74,7 +74,7 @@ private:
 // Maps originals to copies while a subtree is cloned, so references inside the
 // copied subtree point at the copies.
 class CloneMap {
-public:
+  public:
     void Add(const Object* from, Object* to) { map_.push_back({from->id(), to}); }
     Object* Find(ObjectId from) const {
         for (auto& [k, v] : map_)
@@ -82,7 +82,7 @@ public:
         return nullptr;
     }
 
-private:
+  private:
     std::vector<std::pair<ObjectId, Object*>> map_;
 };
 
@@ -211,8 +211,11 @@ struct FieldCodec<std::array<T, N>> {
 // top of the file being loaded). A Ref to a component type takes that component
 // of the named object. Defined in component.h, which knows GameObject.
 namespace detail {
+// {"ref": "A/B"} through the loader's resolver; {"template": "Prefabs/X"} through
+// the template hook that engine/assets installs. Anything else fails the load.
 GameObject* ResolveRefPath(const Json& j, const LoadContext& c);
-Object* PickRefTarget(GameObject* go, const std::type_info& t, Object* (*cast)(GameObject*));
+using TemplateHook = GameObject* (*)(const std::string& resourcePath, const LoadContext& at);
+void SetTemplateHook(TemplateHook hook);
 }  // namespace detail
 
 // Arguments of operations called by name.
@@ -250,7 +253,7 @@ struct ClassInfo {
 
 // Looks up classes by the name used in data files.
 class ClassRegistry {
-public:
+  public:
     static const ClassInfo* Find(std::string_view name);
     static void Add(const ClassInfo* info);
     static std::vector<const ClassInfo*> All();
@@ -261,7 +264,7 @@ bool InvokeOp(Component& c, std::string_view op, const OpArg& arg = {});
 
 template <class T>
 class ClassBuilder {
-public:
+  public:
     explicit ClassBuilder(ClassInfo& info) : info_(info) {}
 
     template <class B>
@@ -304,10 +307,9 @@ public:
         return *this;
     }
     ClassBuilder& Op(std::string name, void (T::*fn)(float)) {
-        info_.ops.push_back({std::move(name), OpInfo::Arg::Float,
-                             [fn](Component& c, const OpArg& a) {
-                                 (static_cast<T&>(c).*fn)(ArgFloat(a));
-                             }});
+        info_.ops.push_back(
+            {std::move(name), OpInfo::Arg::Float,
+             [fn](Component& c, const OpArg& a) { (static_cast<T&>(c).*fn)(ArgFloat(a)); }});
         return *this;
     }
     ClassBuilder& Op(std::string name, void (T::*fn)(bool)) {
@@ -317,10 +319,9 @@ public:
         return *this;
     }
     ClassBuilder& Op(std::string name, void (T::*fn)(const std::string&)) {
-        info_.ops.push_back({std::move(name), OpInfo::Arg::String,
-                             [fn](Component& c, const OpArg& a) {
-                                 (static_cast<T&>(c).*fn)(ArgString(a));
-                             }});
+        info_.ops.push_back(
+            {std::move(name), OpInfo::Arg::String,
+             [fn](Component& c, const OpArg& a) { (static_cast<T&>(c).*fn)(ArgString(a)); }});
         return *this;
     }
 
@@ -339,35 +340,37 @@ public:
         return {};
     }
 
-private:
+  private:
     ClassInfo& info_;
 };
 
 }  // namespace cv
 
 // Declares the reflection hooks inside a component class.
-#define CV_COMPONENT(Type)                                                 \
-public:                                                                    \
-    static const ::cv::ClassInfo& StaticClass();                           \
-    const ::cv::ClassInfo& GetClass() const override { return StaticClass(); } \
-                                                                           \
-private:
+#define CV_COMPONENT(Type)                             \
+  public:                                              \
+    static const ::cv::ClassInfo& StaticClass();       \
+    const ::cv::ClassInfo& GetClass() const override { \
+        return StaticClass();                          \
+    }                                                  \
+                                                       \
+  private:
 
 // Defines the class table of a concrete component type; the body fills `r`.
-#define CV_REGISTER(Type, r)                                                       \
-    static void cv_register_##Type(::cv::ClassBuilder<Type>& r);                    \
-    const ::cv::ClassInfo& Type::StaticClass() {                                   \
-        static const ::cv::ClassInfo* info = [] {                                  \
-            auto* i = new ::cv::ClassInfo();                                       \
-            i->name = #Type;                                                       \
-            if constexpr (!std::is_abstract_v<Type>)                               \
-                i->create = [] { return std::unique_ptr<::cv::Component>(new Type()); }; \
-            ::cv::ClassBuilder<Type> b(*i);                                        \
-            cv_register_##Type(b);                                                 \
-            ::cv::ClassRegistry::Add(i);                                           \
-            return i;                                                              \
-        }();                                                                       \
-        return *info;                                                              \
-    }                                                                              \
+#define CV_REGISTER(Type, r)                                                                   \
+    static void cv_register_##Type(::cv::ClassBuilder<Type>& r);                               \
+    const ::cv::ClassInfo& Type::StaticClass() {                                               \
+        static const ::cv::ClassInfo* info = [] {                                              \
+            auto* i = new ::cv::ClassInfo();                                                   \
+            i->name = #Type;                                                                   \
+            if constexpr (!std::is_abstract_v<Type>)                                           \
+                i->create = [] { return std::unique_ptr<::cv::Component>(new Type()); };       \
+            ::cv::ClassBuilder<Type> b(*i);                                                    \
+            cv_register_##Type(b);                                                             \
+            ::cv::ClassRegistry::Add(i);                                                       \
+            return i;                                                                          \
+        }();                                                                                   \
+        return *info;                                                                          \
+    }                                                                                          \
     [[maybe_unused]] static const ::cv::ClassInfo& cv_registered_##Type = Type::StaticClass(); \
     static void cv_register_##Type([[maybe_unused]] ::cv::ClassBuilder<Type>& r)

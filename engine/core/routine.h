@@ -30,7 +30,7 @@ struct WaitRealSeconds {
 struct NextFrame {};
 
 class Routine {
-public:
+  public:
     enum class WaitKind { None, Frame, GameTime, RealTime };
 
     struct promise_type {
@@ -79,7 +79,7 @@ public:
     Handle release() { return std::exchange(h_, {}); }
     bool valid() const { return bool(h_); }
 
-private:
+  private:
     void Reset();
     Handle h_;
     // Children awaited by a parent are owned by the parent's frame.

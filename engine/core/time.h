@@ -8,7 +8,7 @@
 namespace cv {
 
 class Time {
-public:
+  public:
     static float deltaTime() { return in_fixed_ ? fixed_delta_ : delta_; }
     static float unscaledDeltaTime() { return unscaled_delta_; }
     static float fixedDeltaTime() { return fixed_delta_; }
@@ -22,7 +22,7 @@ public:
     static void SetTimeScale(float s);
     static bool inFixedTimeStep() { return in_fixed_; }
 
-private:
+  private:
     friend class World;
     static void Reset();
     static inline float delta_ = 0, unscaled_delta_ = 0, fixed_delta_ = 0.02f, scale_ = 1;

@@ -12,7 +12,7 @@ namespace cv {
 
 class Transform : public Component {
     CV_COMPONENT(Transform)
-public:
+  public:
     Vec3 localPosition() const { return local_position_; }
     Quat localRotation() const { return local_rotation_; }
     Vec3 localScale() const { return local_scale_; }
@@ -76,7 +76,7 @@ public:
     // Bumps on any local change here or above; caches key on it.
     uint64_t version() const;
 
-private:
+  private:
     friend class GameObject;
     friend class World;
     void Touch();

@@ -7,6 +7,7 @@
 // due; animation; LateUpdate; navigation; render; end-of-frame destroys; end of
 // frame (preference flush).
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,7 +22,7 @@ namespace cv {
 
 // An engine service hooked into the frame loop. Every hook is optional.
 class WorldSystem {
-public:
+  public:
     virtual ~WorldSystem() = default;
     virtual void OnInput() {}
     virtual void OnFixedStep(float /*dt*/) {}
@@ -43,7 +44,7 @@ struct WorldOptions {
 };
 
 class World {
-public:
+  public:
     explicit World(WorldOptions opts = {});
     ~World();
     World(const World&) = delete;
@@ -130,7 +131,7 @@ public:
     // Hook used by GameObject when objects change activation (for tests, counts).
     size_t ObjectCount() const { return objects_.size(); }
 
-private:
+  private:
     friend class GameObject;
     friend class Component;
     friend class Transform;
@@ -140,6 +141,8 @@ private:
         Ref<Component> owner;
         Routine::Handle top;  // outermost frame; the innermost runs
         bool dead = false;
+        bool running = false;  // frames are freed only once it is suspended
+        uint64_t frame = 0;    // frame of the last suspension: never resumed in it
     };
     struct PendingDestroy {
         ObjectId id;
@@ -158,9 +161,10 @@ private:
     void Deactivate(GameObject* go);
     void AwakeAndEnable(Component* c);
     void DisableComponent(Component* c);
-    void MarkDying(GameObject* go);
+    void MarkDying(Object* o);
     void Flush();
-    void FreeObject(GameObject* go);
+    // Runs the destroy hooks of a component or an object subtree and frees it.
+    void DestroyNow(Object* o);
     void RunRoutines();
     // Resumes an entry until it waits again or ends. Returns false once ended.
     bool Resume(RoutineEntry& e);
@@ -174,7 +178,7 @@ private:
     std::vector<Component*> components_;                // creation order
     std::vector<Component*> pending_start_;
     std::vector<std::pair<std::type_index, std::unique_ptr<WorldSystem>>> systems_;
-    std::vector<RoutineEntry> routines_;
+    std::deque<RoutineEntry> routines_;
     std::vector<PendingDestroy> pending_destroy_;
     std::vector<Invocation> invocations_;
     RoutineId next_routine_ = 1;
@@ -185,7 +189,9 @@ private:
 };
 
 // Shorthands used throughout the game code.
-inline void Destroy(Object* o, float delay = 0) { World::current().Destroy(o, delay); }
+inline void Destroy(Object* o, float delay = 0) {
+    World::current().Destroy(o, delay);
+}
 template <class T>
 inline void Destroy(const Ref<T>& r, float delay = 0) {
     if (T* p = r.get()) World::current().Destroy(p, delay);
