@@ -10,9 +10,10 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <limits>
+
+#include "engine/core/log.h"
 
 namespace cv {
 namespace fs = std::filesystem;
@@ -252,7 +253,7 @@ PrefStore::~PrefStore() {
     try {
         Flush();
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "preferences not saved: %s\n", e.what());
+        Log::Error("preferences not saved: {}", e.what());
     }
 }
 

@@ -64,7 +64,7 @@ class PrefStore {
     // Opens the store at `file`, creating it when it does not exist (its
     // folder must). An empty file counts as a new store. Throws PrefsError.
     explicit PrefStore(const std::filesystem::path& file);
-    // Flushes; a failure here is reported to stderr and the writes are lost.
+    // Flushes; a failure here is logged and the writes are lost.
     ~PrefStore();
     PrefStore(const PrefStore&) = delete;
     PrefStore& operator=(const PrefStore&) = delete;

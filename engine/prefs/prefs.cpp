@@ -1,15 +1,31 @@
 #include "engine/prefs/prefs.h"
 
+#include <cstdio>
+#include <exception>
 #include <memory>
 #include <utility>
 
 namespace cv {
 
 namespace {
-// Destroyed at exit, which flushes what the last frame wrote.
+// Destroyed at exit, which flushes what the last frame wrote. The log may be
+// gone by then, so a failure goes straight to stderr and the store is let go
+// without a second attempt.
+struct Holder {
+    std::unique_ptr<PrefStore> store = std::make_unique<PrefStore>();
+    ~Holder() {
+        try {
+            store->Flush();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "preferences not saved: %s\n", e.what());
+            (void)store.release();
+        }
+    }
+};
+
 std::unique_ptr<PrefStore>& Current() {
-    static std::unique_ptr<PrefStore> s = std::make_unique<PrefStore>();
-    return s;
+    static Holder h;
+    return h.store;
 }
 }  // namespace
 

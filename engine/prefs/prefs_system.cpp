@@ -1,7 +1,6 @@
 #include "engine/prefs/prefs_system.h"
 
-#include <cstdio>
-
+#include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
 
 namespace cv {
@@ -16,7 +15,7 @@ void FlushQuietly() {
         Prefs::Save();
         g_failing = false;
     } catch (const PrefsError& e) {
-        if (!g_failing) std::fprintf(stderr, "preferences not saved: %s\n", e.what());
+        if (!g_failing) Log::Warn("preferences not saved, retrying each frame: {}", e.what());
         g_failing = true;
     }
 }
