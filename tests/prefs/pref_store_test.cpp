@@ -14,6 +14,7 @@
 #include <iterator>
 #include <limits>
 
+#include "engine/core/world.h"
 #include "engine/prefs/prefs.h"
 #include "engine/prefs/prefs_system.h"
 
@@ -23,6 +24,17 @@ using cv::PrefType;
 using cv::PrefValue;
 
 namespace {
+
+// Counts frames in the store and leaves a mark when destroyed.
+class PrefWriter : public cv::Component {
+    CV_COMPONENT(PrefWriter)
+  public:
+    void Update() override { cv::Prefs::SetInt("Frames", cv::Prefs::GetInt("Frames") + 1); }
+    void OnDestroy() override { cv::Prefs::SetInt("Destroyed", 1); }
+};
+CV_REGISTER(PrefWriter, r) {
+    (void)r;
+}
 
 class PrefStoreTest : public ::testing::Test {
   protected:
@@ -275,21 +287,25 @@ TEST_F(PrefStoreTest, StaticApiWorksInMemoryThenOnTheOpenFile) {
     EXPECT_EQ(cv::Prefs::GetFloat("Volume"), 0.25f);
 }
 
-TEST_F(PrefStoreTest, PrefsSystemFlushesAtFrameEndSceneUnloadAndTeardown) {
+TEST_F(PrefStoreTest, PrefsSystemFlushesEachFrameBeforeSceneUnloadAndAtTeardown) {
     cv::Prefs::Open(file_);
-    auto onDisk = [&](const char* key) { return PrefStore(file_).HasKey(key); };
+    auto onDisk = [&](const char* key) { return PrefStore(file_).GetInt(key); };
     {
-        cv::PrefsSystem sys;
-        cv::Prefs::SetInt("frame", 1);
-        sys.OnEndFrame();
-        EXPECT_TRUE(onDisk("frame"));
-        cv::Prefs::SetInt("scene", 1);
-        sys.OnSceneUnload();
-        EXPECT_TRUE(onDisk("scene"));
-        cv::Prefs::SetInt("quit", 1);
-        EXPECT_FALSE(onDisk("quit"));
+        cv::World world;
+        world.AddSystem<cv::PrefsSystem>();
+        world.CreateObject("writer")->AddComponent<PrefWriter>();
+        world.Step(0.02f);
+        EXPECT_EQ(onDisk("Frames"), 1);
+        world.Step(0.02f);
+        EXPECT_EQ(onDisk("Frames"), 2);
+
+        cv::Prefs::SetInt("Scene", 1);
+        world.GetSystem<cv::PrefsSystem>()->OnSceneUnload();
+        EXPECT_EQ(onDisk("Scene"), 1);
+        EXPECT_EQ(onDisk("Destroyed"), 0);
     }
-    EXPECT_TRUE(onDisk("quit"));
+    // Written by a destroy hook while the world shut down.
+    EXPECT_EQ(onDisk("Destroyed"), 1);
 }
 
 // A child writes, ends a frame, writes again and dies by SIGKILL before the
