@@ -153,6 +153,12 @@ void CreateStore(const fs::path& file, bool replaceEmpty) {
         rc = ::rename(tmp.c_str(), file.c_str());
     } else {
         rc = ::link(tmp.c_str(), file.c_str());  // fails if the name was taken meanwhile
+        if (rc != 0 && errno != EEXIST) {
+            // No hard links here (FAT, some FUSE mounts): a plain rename, checked first.
+            std::error_code ec;
+            rc = fs::exists(fs::symlink_status(file, ec)) ? (errno = EEXIST, -1)
+                                                          : ::rename(tmp.c_str(), file.c_str());
+        }
     }
     int err = errno;
     discard();
