@@ -6,10 +6,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <optional>
-#include <regex>
 
 #include "engine/assets/resources.h"
-#include "engine/assets/scene_manager.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/platform/paths.h"
@@ -20,7 +18,9 @@
 namespace {
 
 volatile std::sig_atomic_t g_stop = 0;
-void OnSignal(int) { g_stop = 1; }
+void OnSignal(int) {
+    g_stop = 1;
+}
 
 struct Options {
     bool headless = false;
@@ -39,21 +39,7 @@ struct Options {
 bool ApplyPref(const std::string& kv) {
     size_t eq = kv.find('=');
     if (eq == std::string::npos || eq == 0) return false;
-    std::string key = kv.substr(0, eq), value = kv.substr(eq + 1);
-    static const std::regex intForm(R"([-+]?[0-9]+)");
-    static const std::regex floatForm(R"([-+]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][-+]?[0-9]+)?)");
-    if (std::regex_match(value, intForm)) {
-        try {
-            cv::Prefs::SetInt(key, std::stoi(value));
-            return true;
-        } catch (const std::out_of_range&) {
-        }
-    }
-    if (std::regex_match(value, floatForm)) {
-        cv::Prefs::SetFloat(key, std::stof(value));
-        return true;
-    }
-    cv::Prefs::SetString(key, value);
+    cv::Prefs::Set(kv.substr(0, eq), cv::ParsePrefValue(kv.substr(eq + 1)));
     return true;
 }
 
@@ -141,9 +127,9 @@ int main(int argc, char** argv) {
         if (logFile) logFile << msg << '\n';
     });
 
-    cv::Resources::SetRoot(o.assets);
+    // Resources root: set once engine/assets lands.
     try {
-        cv::Prefs::Open(dirs.data / "prefs.sqlite3");
+        cv::Prefs::Open(dirs.data / cv::kPrefsFileName);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "cindervault: %s\n", e.what());
         return 1;
@@ -157,25 +143,14 @@ int main(int argc, char** argv) {
     {
         cv::World world({.seed = o.seed, .fixed_delta = 0.02f});
         world.AddSystem<cv::PrefsSystem>();
-        cv::SceneManager::Install(world);
         cv::StateDump::Add("prefs", PrefsJson);
         cv::StateDump::Add("frame", [] { return cv::Json(cv::Time::frameCount()); });
         cv::StateDump::Add("time", [] { return cv::Json(cv::Time::time()); });
         cv::StateDump::Add("realtime", [] { return cv::Json(cv::Time::realtimeSinceStartup()); });
         cv::StateDump::Add("timeScale", [] { return cv::Json(cv::Time::timeScale()); });
-        cv::StateDump::Add("scene", [] {
-            auto s = cv::SceneManager::GetActiveScene();
-            return cv::Json{{"buildIndex", s.buildIndex}, {"name", s.name}};
-        });
         if (!cv::StateDump::Collect().contains("game"))
             cv::StateDump::Add("game", [] { return cv::Json::object(); });
 
-        try {
-            cv::SceneManager::LoadSceneNow(o.scene);
-        } catch (const cv::LoadError& e) {
-            std::fprintf(stderr, "cindervault: %s\n", e.what());
-            code = 1;
-        }
         const float dt = static_cast<float>(o.fixedDt);
         long frame = 0;
         while (code == 0 && !g_stop && !world.quitRequested()) {
