@@ -25,8 +25,8 @@ BuildList BuildList::Load(const std::filesystem::path& root) {
         if (!s.is_string()) at.Fail("a scene resource path such as \"scenes/Menu\"", s);
         std::string path = s.get<std::string>();
         if (!std::filesystem::is_regular_file(Resources::FileUnder(root, path), ec))
-            at.Fail("an existing scene; there is no file " +
-                    Resources::FileUnder(root, path).string());
+            at.Fail("no scene " + path + " (no file " + Resources::FileUnder(root, path).string() +
+                    ")");
         if (list.IndexOf(NameOf(path)) >= 0)
             at.Fail("scene names must be unique in the build list; \"" + NameOf(path) +
                     "\" is listed twice");

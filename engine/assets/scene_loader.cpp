@@ -263,13 +263,13 @@ class Checker {
         if (auto s = std::find(stack_.begin(), stack_.end(), path); s != stack_.end()) {
             std::string cycle;
             for (auto it = s; it != stack_.end(); ++it) cycle += *it + " -> ";
-            at.Fail("a template that does not contain itself; cycle " + cycle + path);
+            at.Fail("template cycle: " + cycle + path + "; a template cannot contain itself");
         }
         if (out_.templates.count(path)) return;
         std::filesystem::path file = Resources::FileUnder(out_.root, path);
         std::error_code ec;
         if (!std::filesystem::is_regular_file(file, ec))
-            at.Fail("an existing template; there is no file " + file.string());
+            at.Fail("no template " + path + " (no file " + file.string() + ")");
         auto tf = std::make_shared<TemplateFile>();
         tf->file = file.string();
         tf->doc = Resources::ReadJsonFile(file);
@@ -441,8 +441,8 @@ class Builder {
         for (auto it = ovs.begin(); it != ovs.end(); ++it) {
             GameObject* t = it.key().empty() ? root : FindBelow(root, it.key());
             if (!t)
-                ctx.Child(it.key()).Fail("a path to an object inside template " + templatePath +
-                                         "; nothing is at \"" + it.key() + "\"");
+                ctx.Child(it.key()).Fail("nothing is at \"" + it.key() + "\" inside template " +
+                                         templatePath);
             targets.push_back({t, it});
         }
         for (auto& [t, it] : targets) {
@@ -460,8 +460,8 @@ class Builder {
                             break;
                         }
                     if (!comp)
-                        cctx.Fail("a " + c.key() + " component on \"" + it.key() +
-                                  "\"; the object has none");
+                        cctx.Fail("\"" + it.key() + "\" has no " + c.key() +
+                                  " component to override");
                     ReadFields(*comp, *info, *c, cctx, false);
                 }
             }
