@@ -2,7 +2,8 @@
 // Engine types the game's classes hold. The modules that define them (physics, navigation,
 // animation, audio, render, ui, assets, sdk) include their own headers where the behaviour is
 // built; the declarations only need the names. A Ref to one of these types must not be
-// dereferenced, nor registered as a scene-data field, until its module's header is included.
+// dereferenced, and neither it nor an AssetRef to one can be registered as a scene-data field,
+// until its module's header is included.
 
 namespace cv {
 // physics

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "engine/assets/resources.h"
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
 #include "game/core/engine_types.h"
@@ -15,7 +16,7 @@ class PutObject : public cv::Component {
   public:
     int _Price = 0;     // paid on placing, refunded on pick-up
     float _InLife = 0;  // "PalisadeAmmo" (10) at start
-    std::shared_ptr<const cv::Sprite> _PutUI;
+    cv::AssetRef<cv::Sprite> _PutUI;
     bool _OnHurt = true;  // false: takes no damage at all
     bool _Dead = false;
 

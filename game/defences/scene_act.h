@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "engine/assets/resources.h"
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
 #include "game/core/engine_types.h"
@@ -15,8 +16,8 @@ class SceneAct : public cv::Component {
   public:
     float _SetLife = 0;  // full life
     float _InLife = 0;
-    int _Price = 0;                            // carried with the prop; nothing reads it
-    std::shared_ptr<const cv::Sprite> _PutUI;  // carried with the prop; nothing reads it
+    int _Price = 0;                   // carried with the prop; nothing reads it
+    cv::AssetRef<cv::Sprite> _PutUI;  // carried with the prop; nothing reads it
     cv::Ref<cv::GameObject> A, B, C, E;
 
     void Start() override;

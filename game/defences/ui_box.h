@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/resources.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "game/core/engine_types.h"
@@ -29,7 +30,7 @@ class UI_Box : public cv::Component {
 
     // --- scene data ---
     cv::Ref<cv::GameObject> _UI_Bags;  // bag buttons; bag mode while its parent is active
-    std::shared_ptr<const cv::Sprite> _EmptySprite;
+    cv::AssetRef<cv::Sprite> _EmptySprite;
     std::string SourcePath = "Prefabs/Puts/";
     cv::Ref<cv::GameObject> UI_WeaponSig;  // shown for "Weapon04", "Weapon07", "Weapon08"
     cv::Ref<cv::Button> _UI_Reload;

@@ -66,6 +66,10 @@ bool Monster::inCamera() const {
 
 void Monster::setPsth(cv::Transform*, int) {}
 
+bool Monster::ConntentPlayer() const {
+    return false;
+}
+
 void Monster::BoomMonsterDead() {}
 
 void Monster::Death(int) {}  // sound, decal, popup, reward, kill count, release one held back

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/resources.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/routine.h"
@@ -32,9 +33,9 @@ class Monster : public cv::Component {
     cv::Ref<cv::GameObject> _hurtEffect;  // template copied at each hit
     std::string BloodPath = "Prefabs/GFX/Blood";
     cv::Ref<cv::Transform> _Mouth;  // where a poison monster spits from
-    std::vector<std::shared_ptr<const cv::AudioClip>> _IdelAudioClips;
-    std::vector<std::shared_ptr<const cv::AudioClip>> _AttacklAudioClips;
-    std::vector<std::shared_ptr<const cv::AudioClip>> _DeadAudioClips;
+    std::vector<cv::AssetRef<cv::AudioClip>> _IdelAudioClips;
+    std::vector<cv::AssetRef<cv::AudioClip>> _AttacklAudioClips;
+    std::vector<cv::AssetRef<cv::AudioClip>> _DeadAudioClips;
 
     // --- state ---
     cv::Vec3 _NavTragect;  // current target on the way to the end point; set by the spawner
@@ -85,6 +86,8 @@ class Monster : public cv::Component {
     void setPsth(cv::Transform* ParPoint, int id);
 
   private:
+    // The attack list holds the living player.
+    bool ConntentPlayer() const;
     void BoomMonsterDead();
     void Death(int kind);
     cv::Routine IdleSound();

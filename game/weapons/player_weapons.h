@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/resources.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/routine.h"
@@ -34,7 +35,7 @@ class PlayerWeapons : public cv::Component {
     // --- scene data ---
     cv::Ref<cv::GameObject> UI_Sighting;  // scope overlay
     cv::Ref<cv::Button> _UI_Shock;
-    std::vector<std::shared_ptr<const cv::AudioClip>> _PlayerWalkAudio;
+    std::vector<cv::AssetRef<cv::AudioClip>> _PlayerWalkAudio;
 
     // --- state ---
     cv::Ref<cv::GameObject> UI_forntsight;  // crosshair; sight-view rays go through it

@@ -1,5 +1,6 @@
 #include "game/core/player_prefas.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -34,7 +35,7 @@ TEST_F(PlayerPrefasTest, SetPrefasFillsTheCheatProgressAndLogsEachNumber) {
     EXPECT_EQ(cv::Prefs::GetInt("GlobleMoney"), 9999999);
     std::vector<std::string> expectedLog;
     for (int n = 0; n <= 20; ++n) {
-        const std::string nn = (n < 10 ? "0" : "") + std::to_string(n);
+        const std::string nn = fmt::format("{:02d}", n);
         expectedLog.push_back(nn);
         EXPECT_EQ(cv::Prefs::GetInt("Level2Scene" + nn), 2) << nn;
         EXPECT_EQ(cv::Prefs::GetInt("Level3Scene" + nn), 3) << nn;
