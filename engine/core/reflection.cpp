@@ -206,6 +206,30 @@ std::vector<const ClassInfo*> ClassRegistry::All() {
     return out;
 }
 
+namespace detail {
+namespace {
+TemplateHook g_template_hook = nullptr;
+}
+void SetTemplateHook(TemplateHook hook) { g_template_hook = hook; }
+
+GameObject* ResolveRefPath(const Json& j, const LoadContext& c) {
+    if (j.is_object() && j.size() == 1 && j.contains("ref") && j["ref"].is_string()) {
+        if (!c.shared() || !c.shared()->resolve)
+            c.Fail("object references are only allowed in scene and template files");
+        GameObject* go = c.shared()->resolve(j["ref"].get<std::string>(), c);
+        if (!go) c.Fail("an existing object for reference " + j["ref"].dump());
+        return go;
+    }
+    if (j.is_object() && j.size() == 1 && j.contains("template") && j["template"].is_string()) {
+        if (!g_template_hook) c.Fail("templates cannot be loaded here");
+        GameObject* go = g_template_hook(j["template"].get<std::string>(), c);
+        if (!go) c.Fail("an existing template " + j["template"].dump());
+        return go;
+    }
+    c.Fail("null, {\"ref\": \"Path/To/Object\"} or {\"template\": \"Resource/Path\"}", j);
+}
+}  // namespace detail
+
 bool InvokeOp(Component& c, std::string_view op, const OpArg& arg) {
     const OpInfo* o = c.GetClass().FindOp(op);
     if (!o) return false;

@@ -211,8 +211,11 @@ struct FieldCodec<std::array<T, N>> {
 // top of the file being loaded). A Ref to a component type takes that component
 // of the named object. Defined in component.h, which knows GameObject.
 namespace detail {
+// {"ref": "A/B"} through the loader's resolver; {"template": "Prefabs/X"} through
+// the template hook that engine/assets installs. Anything else fails the load.
 GameObject* ResolveRefPath(const Json& j, const LoadContext& c);
-Object* PickRefTarget(GameObject* go, const std::type_info& t, Object* (*cast)(GameObject*));
+using TemplateHook = GameObject* (*)(const std::string& resourcePath, const LoadContext& at);
+void SetTemplateHook(TemplateHook hook);
 }  // namespace detail
 
 // Arguments of operations called by name.

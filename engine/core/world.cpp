@@ -9,7 +9,14 @@ namespace cv {
 
 namespace {
 World* g_current = nullptr;
+
+// Depth-first over a subtree, dying objects included (GameObject::Walk skips them).
+template <class F>
+void WalkAll(GameObject* go, F&& f) {
+    f(*go);
+    for (Transform* c : go->transform()->children()) WalkAll(c->gameObject(), f);
 }
+}  // namespace
 
 World::World(WorldOptions opts) : opts_(opts) {
     if (g_current) Log::Warn("a second World was created; the newest one is current");
@@ -218,14 +225,12 @@ void World::Destroy(Object* o, float delay) {
 
 void World::MarkDying(Object* o) {
     if (auto* go = dynamic_cast<GameObject*>(o)) {
-        go->Walk(true, [&](const GameObject& g) {
-            auto& m = const_cast<GameObject&>(g);
+        WalkAll(go, [&](GameObject& m) {
             if (!m.dying_) {
                 m.dying_ = true;
                 ++dying_count_;
             }
             for (auto& c : m.components_) c->dying_ = true;
-            return true;
         });
         return;
     }
@@ -274,10 +279,9 @@ void World::DestroyNow(Object* o) {
     // Hooks first, over the whole subtree, then free children before parents.
     std::vector<Ref<Component>> comps;
     std::vector<Ref<GameObject>> gos;
-    go->Walk(true, [&](const GameObject& g) {
-        gos.emplace_back(const_cast<GameObject*>(&g));
+    WalkAll(go, [&](GameObject& g) {
+        gos.emplace_back(&g);
         for (auto& c : g.components_) comps.emplace_back(c.get());
-        return true;
     });
     for (auto& r : comps)
         if (Component* c = r.get()) {
@@ -320,7 +324,7 @@ void World::Flush() {
     if (!pending_destroy_.empty()) {
         std::vector<PendingDestroy> due;
         std::erase_if(pending_destroy_, [&](const PendingDestroy& p) {
-            if (p.at > now) return false;
+            if (p.at > now + 1e-6) return false;
             due.push_back(p);
             return true;
         });
@@ -361,7 +365,8 @@ void World::DontDestroyOnLoad(GameObject* go) {
 void World::UnloadScene() {
     std::vector<ObjectId> roots;
     for (auto& o : objects_)
-        if (!o->transform_->parent_ && !o->template_ && !o->persistent_) roots.push_back(o->id());
+        if (!o->transform_->parent_ && !o->template_ && !o->persistent_ && !o->dormant_)
+            roots.push_back(o->id());
     for (ObjectId id : roots)
         if (Object* o = Object::Resolve(id)) DestroyNow(o);
     pending_destroy_.clear();
@@ -437,6 +442,14 @@ void World::Step(float unscaledDt) {
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->OnRender();
     Flush();
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->OnEndFrame();
+}
+
+void World::RunOnGUI() {
+    size_t n = components_.size();
+    for (size_t i = 0; i < n && i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c->started_ && !c->IsDestroyed() && c->isActiveAndEnabled()) c->OnGUI();
+    }
 }
 
 // --- routines ---
@@ -521,10 +534,10 @@ void World::RunRoutines() {
                 due = true;
                 break;
             case Routine::WaitKind::GameTime:
-                due = now >= p.until - 1e-9;
+                due = now >= p.until - 1e-6;
                 break;
             case Routine::WaitKind::RealTime:
-                due = real >= p.until - 1e-9;
+                due = real >= p.until - 1e-6;
                 break;
         }
         if (!due) continue;

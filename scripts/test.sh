@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Builds the dev preset (Debug, ASan, UBSan) and runs every test. Tests that need a
+# GL context run under a private Xvfb display when no display is there.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+cmake --preset dev
+cmake --build --preset dev
+cmake --preset release >/dev/null
+cmake --build --preset release --target cindervault
+if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
+  xvfb-run -a -s "-screen 0 1280x720x24" ctest --preset dev
+else
+  ctest --preset dev
+fi
