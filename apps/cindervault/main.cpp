@@ -1,7 +1,173 @@
-#include "engine/core/world.h"
+// The game's entry point: flags, folders, the preference store, the world and
+// its services, then the frame loop in a window or headless.
+#include <CLI/CLI.hpp>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
 
-int main() {
-    cv::World world;
-    for (int i = 0; i < 10; ++i) world.Step(1.0f / 60.0f);
-    return 0;
+#include "engine/assets/resources.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/platform/paths.h"
+#include "engine/platform/state_dump.h"
+#include "engine/prefs/prefs.h"
+#include "engine/prefs/prefs_system.h"
+
+namespace {
+
+volatile std::sig_atomic_t g_stop = 0;
+void OnSignal(int) {
+    g_stop = 1;
+}
+
+struct Options {
+    bool headless = false;
+    std::optional<std::string> dataDir;
+    std::string assets = CV_DEFAULT_ASSETS;
+    int scene = 0;
+    uint64_t seed = 1;
+    double fixedDt = 1.0 / 60.0;
+    std::optional<long> frames;
+    std::optional<double> seconds;
+    std::vector<std::string> setPrefs;
+    std::optional<std::string> dumpState;
+};
+
+// KEY=VALUE: an integer, else a float, else a string, by the value's form.
+bool ApplyPref(const std::string& kv) {
+    size_t eq = kv.find('=');
+    if (eq == std::string::npos || eq == 0) return false;
+    cv::Prefs::Set(kv.substr(0, eq), cv::ParsePrefValue(kv.substr(eq + 1)));
+    return true;
+}
+
+cv::Json PrefsJson() {
+    cv::Json out = cv::Json::object();
+    for (const cv::PrefEntry& e : cv::Prefs::Entries()) {
+        cv::Json v;
+        std::visit(
+            [&](auto&& x) {
+                using T = std::decay_t<decltype(x)>;
+                if constexpr (std::is_same_v<T, int>)
+                    v = {{"type", "int"}, {"value", x}};
+                else if constexpr (std::is_same_v<T, float>)
+                    v = {{"type", "float"}, {"value", x}};
+                else
+                    v = {{"type", "string"}, {"value", x}};
+            },
+            e.value);
+        out[e.key] = v;
+    }
+    return out;
+}
+
+bool HasDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* w = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (w && *w);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    CLI::App app{"Cindervault: hold the line against waves of monsters."};
+    app.add_flag("--headless", o.headless, "Run with no window and no sound device");
+    app.add_option("--data-dir", o.dataDir, "Keep progress, settings, logs and caches under DIR");
+    app.add_option("--assets", o.assets, "Game data root (default: the bundled assets)")
+        ->check(CLI::ExistingDirectory);
+    app.add_option("--scene", o.scene, "Start in this build index through the normal scene load")
+        ->check(CLI::NonNegativeNumber);
+    app.add_option("--seed", o.seed, "Seed of the random source");
+    app.add_option("--fixed-dt", o.fixedDt, "Fixed frame time in seconds")
+        ->check(CLI::Range(1e-4, 1.0));
+    app.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
+    app.add_option("--seconds", o.seconds, "Stop after S unscaled seconds (frames x frame time)")
+        ->check(CLI::NonNegativeNumber);
+    app.add_option("--set-pref", o.setPrefs,
+                   "KEY=VALUE written to the preference store before the first frame "
+                   "(an integer, a float, else a string); repeatable")
+        ->take_all();
+    app.add_option("--dump-state", o.dumpState, "Write the run's state as JSON at exit");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp&) {
+        std::fputs(app.help().c_str(), stdout);
+        return 0;
+    } catch (const CLI::ParseError& e) {
+        std::fprintf(stderr, "cindervault: %s\n\n%s", e.what(), app.help().c_str());
+        return 2;
+    }
+    for (const std::string& kv : o.setPrefs)
+        if (kv.find('=') == std::string::npos || kv.front() == '=') {
+            std::fprintf(stderr, "cindervault: --set-pref expects KEY=VALUE, got '%s'\n\n%s",
+                         kv.c_str(), app.help().c_str());
+            return 2;
+        }
+
+    if (!o.headless) {
+        if (!HasDisplay())
+            std::puts("cindervault: no display found: running headless");
+        else
+            std::puts("cindervault: the windowed front end is not built yet: running headless");
+        o.headless = true;
+    }
+
+    cv::DataDirs dirs = cv::DataDirs::Resolve(o.dataDir);
+    try {
+        dirs.CreateAll();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "cindervault: %s\n", e.what());
+        return 1;
+    }
+    std::ofstream logFile(dirs.state / "cindervault.log", std::ios::trunc);
+    int sink = cv::Log::AddSink([&logFile](cv::LogLevel, std::string_view msg) {
+        if (logFile) logFile << msg << '\n';
+    });
+
+    // Resources root: set once engine/assets lands.
+    try {
+        cv::Prefs::Open(dirs.data / cv::kPrefsFileName);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "cindervault: %s\n", e.what());
+        return 1;
+    }
+    for (const std::string& kv : o.setPrefs) ApplyPref(kv);
+    cv::Prefs::Save();
+
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+    int code = 0;
+    {
+        cv::World world({.seed = o.seed, .fixed_delta = 0.02f});
+        world.AddSystem<cv::PrefsSystem>();
+        cv::StateDump::Add("prefs", PrefsJson);
+        cv::StateDump::Add("frame", [] { return cv::Json(cv::Time::frameCount()); });
+        cv::StateDump::Add("time", [] { return cv::Json(cv::Time::time()); });
+        cv::StateDump::Add("realtime", [] { return cv::Json(cv::Time::realtimeSinceStartup()); });
+        cv::StateDump::Add("timeScale", [] { return cv::Json(cv::Time::timeScale()); });
+        if (!cv::StateDump::Collect().contains("game"))
+            cv::StateDump::Add("game", [] { return cv::Json::object(); });
+
+        const float dt = static_cast<float>(o.fixedDt);
+        long frame = 0;
+        while (code == 0 && !g_stop && !world.quitRequested()) {
+            if (o.frames && frame >= *o.frames) break;
+            if (o.seconds && cv::Time::realtimeSinceStartup() >= *o.seconds - 1e-9) break;
+            try {
+                world.Step(dt);
+            } catch (const cv::LoadError& e) {
+                std::fprintf(stderr, "cindervault: %s\n", e.what());
+                code = 1;
+            }
+            ++frame;
+        }
+        cv::Prefs::Save();
+        if (o.dumpState && !cv::StateDump::WriteFile(*o.dumpState)) code = 1;
+    }
+    cv::Prefs::Close();
+    cv::Log::RemoveSink(sink);
+    return code;
 }

@@ -1,0 +1,104 @@
+// Runs the game binary as a player or a script would.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct GameRun {
+    int code = -1;
+    std::string out;
+};
+
+GameRun Game(const std::string& args) {
+    std::string cmd = std::string(CV_BIN_DIR) + "/cindervault " + args + " 2>&1";
+    GameRun r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+    int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+struct Cli : ::testing::Test {
+    fs::path dir;
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("cv_cli_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    nlohmann::json Dump(const fs::path& f) {
+        std::ifstream in(f);
+        return nlohmann::json::parse(in);
+    }
+    std::string D() const { return " --headless --data-dir " + dir.string(); }
+};
+
+}  // namespace
+
+TEST_F(Cli, BadFlagsPrintTheUsageAndExitTwo) {
+    for (const char* args : {"--no-such-flag", "--frames", "--frames ten", "--set-pref novalue",
+                             "--fixed-dt 0", "extra"}) {
+        GameRun r = Game(args);
+        EXPECT_EQ(r.code, 2) << args << "\n" << r.out;
+        EXPECT_NE(r.out.find("--dump-state"), std::string::npos) << "usage shown for " << args;
+    }
+    GameRun help = Game("--help");
+    EXPECT_EQ(help.code, 0);
+    EXPECT_NE(help.out.find("--set-pref"), std::string::npos);
+}
+
+TEST_F(Cli, PrefsSetOnTheCommandLinePersistWithTheirTypes) {
+    fs::path out = dir / "out.json";
+    GameRun r = Game(D() +
+                 " --frames 10 --set-pref Level=2 --set-pref Speed=1.5 --set-pref Name=abc"
+                 " --dump-state " +
+                 out.string());
+    ASSERT_EQ(r.code, 0) << r.out;
+    auto j = Dump(out);
+    EXPECT_EQ(j["frame"], 10);
+    EXPECT_EQ(j["prefs"]["Level"]["type"], "int");
+    EXPECT_EQ(j["prefs"]["Level"]["value"], 2);
+    EXPECT_EQ(j["prefs"]["Speed"]["type"], "float");
+    EXPECT_EQ(j["prefs"]["Name"]["value"], "abc");
+    EXPECT_TRUE(j.contains("game"));
+    
+    r = Game(D() + " --frames 3 --dump-state " + out.string());
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(Dump(out)["prefs"]["Level"]["value"], 2) << "kept by the store across runs";
+}
+
+TEST_F(Cli, SecondsCountUnscaledFrameTime) {
+    fs::path out = dir / "out.json";
+    GameRun r = Game(D() + " --fixed-dt 0.05 --seconds 1 --dump-state " + out.string());
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(Dump(out)["frame"], 20);
+}
+
+TEST_F(Cli, AStoreThatIsNotOursIsReportedAndLeftAlone) {
+    fs::create_directories(dir / "data");
+    fs::path store = dir / "data" / "prefs.sqlite3";
+    {
+        std::ofstream f(store);
+        f << "not a database";
+    }
+    GameRun r = Game(D() + " --frames 1");
+    EXPECT_NE(r.code, 0);
+    EXPECT_NE(r.out.find(store.string()), std::string::npos) << r.out;
+    std::ifstream in(store);
+    std::string content((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(content, "not a database");
+}
