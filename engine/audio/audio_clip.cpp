@@ -97,6 +97,7 @@ std::shared_ptr<AudioClip> AudioClip::Synthesize(std::string name, const ClipRec
     Validate(recipe, LoadContext(name));
     auto clip = std::make_shared<AudioClip>();
     clip->name_ = std::move(name);
+    clip->path_ = clip->name_;
     clip->recipe_ = recipe;
     const ClipRecipe& r = recipe;
     const int n = std::max(1, static_cast<int>(std::lround(r.length * r.sampleRate)));
@@ -158,7 +159,9 @@ std::shared_ptr<AudioClip> AudioClip::FromJson(const Json& j, const LoadContext&
         r.release = Number(*it, "release", e, r.release, -FLT_MAX, FLT_MAX);
     }
     Validate(r, ctx);
-    return Synthesize(StemOf(ctx), r);
+    auto clip = Synthesize(StemOf(ctx), r);
+    clip->path_ = ResourcePathOf(ctx);
+    return clip;
 }
 
 float AudioClip::SampleAt(double seconds) const {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/core/reflection.h"
+#include "engine/render/asset_json.h"
 
 namespace cv {
 
@@ -44,6 +45,8 @@ class AudioClip {
     static std::shared_ptr<AudioClip> Synthesize(std::string name, const ClipRecipe& recipe);
 
     const std::string& name() const { return name_; }
+    // The resource path it was loaded from ("Sound/Shot"); the name for clips made in code.
+    const std::string& path() const { return path_; }
     const ClipRecipe& recipe() const { return recipe_; }
     // Seconds of sound: samples / sample rate.
     double length() const { return static_cast<double>(data_.size()) / recipe_.sampleRate; }
@@ -59,9 +62,13 @@ class AudioClip {
     static float EnvelopeAt(const ClipRecipe& r, float t);
 
   private:
-    std::string name_;
+    std::string name_, path_;
     ClipRecipe recipe_;
     std::vector<float> data_;
 };
+
+// A clip field in data: its resource path ("Sound/Shot") or null.
+template <>
+struct FieldCodec<std::shared_ptr<const AudioClip>> : SharedAssetCodec<AudioClip> {};
 
 }  // namespace cv

@@ -89,6 +89,7 @@ std::shared_ptr<AudioMixer> AudioMixer::FromJson(const Json& j, const LoadContex
     RequireObject(j, ctx, {"groups", "exposed"});
     auto m = std::make_shared<AudioMixer>();
     m->name_ = StemOf(ctx);
+    m->path_ = ResourcePathOf(ctx);
     m->groups_.clear();
     auto gs = j.find("groups");
     if (gs == j.end() || !gs->is_array() || gs->empty())

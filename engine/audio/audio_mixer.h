@@ -42,6 +42,8 @@ class AudioMixer {
     AudioMixer();
 
     const std::string& name() const { return name_; }
+    // The resource path it was loaded from; the name for mixers made in code.
+    const std::string& path() const { return path_; }
     // Adds a group under `parent` (a root when this is the first); false when the
     // name is taken or the parent is unknown.
     bool AddGroup(std::string name, std::string_view parent, float volumeDb = 0);
@@ -76,8 +78,21 @@ class AudioMixer {
     const Param* FindParam(std::string_view param) const;
 
     std::string name_ = "AudioMixer";
+    std::string path_ = "AudioMixer";
     std::vector<Group> groups_;
     std::vector<Param> params_;
+};
+
+// A mixer field in data: its resource path ("Mixers/GolbeSound") or null.
+template <>
+struct FieldCodec<std::shared_ptr<AudioMixer>> {
+    static void Read(const Json& j, std::shared_ptr<AudioMixer>& v, const LoadContext& c) {
+        v.reset();
+        if (j.is_null()) return;
+        if (!j.is_string()) c.Fail("a mixer resource path or null", j);
+        v = AudioMixer::Load(j.get<std::string>());
+    }
+    static Json Write(const std::shared_ptr<AudioMixer>& v) { return v ? Json(v->path()) : Json(); }
 };
 
 }  // namespace cv

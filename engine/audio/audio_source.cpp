@@ -8,11 +8,13 @@
 namespace cv {
 
 CV_REGISTER(AudioSource, r) {
+    r.Field("clip", &AudioSource::clip);
     r.Field("volume", &AudioSource::volume);
     r.Field("loop", &AudioSource::loop);
     r.Field("playOnAwake", &AudioSource::playOnAwake);
     r.Field("mute", &AudioSource::mute);
     r.Field("ignoreTimeScale", &AudioSource::ignoreTimeScale);
+    r.Field("outputMixer", &AudioSource::outputMixer);
     r.Field("outputGroup", &AudioSource::outputGroup);
     r.Op("Play", &AudioSource::Play);
     r.Op("Stop", &AudioSource::Stop);

@@ -22,6 +22,7 @@ uint32_t Hash(uint32_t a, uint32_t b, uint32_t c, uint32_t d) {
 VideoClip::VideoClip(std::string name, VideoPattern pattern, int width, int height, float frameRate,
                      double length, std::vector<Color> colors, uint32_t seed)
     : name_(std::move(name)),
+      path_(name_),
       pattern_(pattern),
       width_(ClampInt(width, 1, 1024)),
       height_(ClampInt(height, 1, 1024)),
@@ -50,7 +51,9 @@ std::shared_ptr<VideoClip> VideoClip::FromJson(const Json& j, const LoadContext&
             at.Fail("an array of 2 to 4 colours", *it);
         ReadField(*it, colors, at);
     }
-    return std::make_shared<VideoClip>(StemOf(ctx), pattern, w, h, rate, length, colors, seed);
+    auto clip = std::make_shared<VideoClip>(StemOf(ctx), pattern, w, h, rate, length, colors, seed);
+    clip->path_ = ResourcePathOf(ctx);
+    return clip;
 }
 
 void VideoClip::RenderFrame(long frame, Texture2D& into) const {

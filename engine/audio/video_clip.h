@@ -16,6 +16,7 @@
 
 #include "engine/core/math.h"
 #include "engine/core/reflection.h"
+#include "engine/render/asset_json.h"
 
 namespace cv {
 
@@ -30,6 +31,8 @@ class VideoClip {
               double length, std::vector<Color> colors, uint32_t seed = 1);
 
     const std::string& name() const { return name_; }
+    // The resource path it was loaded from ("Videos/Weapon03"); the name otherwise.
+    const std::string& path() const { return path_; }
     VideoPattern pattern() const { return pattern_; }
     int width() const { return width_; }
     int height() const { return height_; }
@@ -42,7 +45,7 @@ class VideoClip {
     void RenderFrame(long frame, Texture2D& into) const;
 
   private:
-    std::string name_;
+    std::string name_, path_;
     VideoPattern pattern_;
     int width_, height_;
     float frame_rate_;
@@ -51,5 +54,9 @@ class VideoClip {
     std::vector<Color> colors_;
     uint32_t seed_;
 };
+
+// A video field in data: its resource path ("Videos/Weapon03") or null.
+template <>
+struct FieldCodec<std::shared_ptr<const VideoClip>> : SharedAssetCodec<VideoClip> {};
 
 }  // namespace cv

@@ -8,6 +8,7 @@
 namespace cv {
 
 CV_REGISTER(VideoPlayer, r) {
+    r.Field("clip", &VideoPlayer::clip);
     r.Field("playOnAwake", &VideoPlayer::playOnAwake);
     r.Field("isLooping", &VideoPlayer::isLooping);
     r.Op("Play", &VideoPlayer::Play);

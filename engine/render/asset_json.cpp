@@ -91,4 +91,12 @@ std::string StemOf(const LoadContext& ctx) {
     return std::filesystem::path(ctx.file()).stem().string();
 }
 
+std::string ResourcePathOf(const LoadContext& ctx) {
+    namespace fs = std::filesystem;
+    fs::path file = fs::path(ctx.file()).lexically_normal();
+    fs::path rel = file.lexically_relative(Resources::root().lexically_normal());
+    if (rel.empty() || *rel.begin() == "..") return StemOf(ctx);
+    return rel.replace_extension().generic_string();
+}
+
 }  // namespace cv::asset_json

@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/assets/resources.h"
 #include "engine/core/reflection.h"
 
 namespace cv::asset_json {
@@ -34,5 +35,25 @@ int OneOf(const Json& j, std::string_view key, const LoadContext& ctx,
 
 // The file stem of the file being loaded ("assets/Sound/Shot.json" -> "Shot").
 std::string StemOf(const LoadContext& ctx);
+// The resource path of the file being loaded ("<root>/Sound/Shot.json" ->
+// "Sound/Shot"); the stem for a file outside the data root.
+std::string ResourcePathOf(const LoadContext& ctx);
 
 }  // namespace cv::asset_json
+
+namespace cv {
+
+// An asset field written in data as its resource path (null for none). T needs
+// FromJson and path().
+template <class T>
+struct SharedAssetCodec {
+    static void Read(const Json& j, std::shared_ptr<const T>& v, const LoadContext& c) {
+        v.reset();
+        if (j.is_null()) return;
+        if (!j.is_string()) c.Fail("a resource path or null", j);
+        v = Resources::Load<T>(j.get<std::string>());
+    }
+    static Json Write(const std::shared_ptr<const T>& v) { return v ? Json(v->path()) : Json(); }
+};
+
+}  // namespace cv

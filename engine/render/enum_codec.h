@@ -1,5 +1,5 @@
 #pragma once
-// Enums in data as words: "clearFlags": "solidColor" rather than 1.
+// Enums in data as words: "clearFlags": "solidColor" (the index, 1, reads too).
 //
 //   enum class LightType { Directional, Point };
 //   CV_NAMED_ENUM(LightType, "directional", "point")   // at namespace cv scope
@@ -20,6 +20,13 @@ template <class E>
 struct NamedEnumCodec {
     static void Read(const Json& j, E& v, const LoadContext& c) {
         const auto& names = NamedEnum<E>::names;
+        if (j.is_number_integer()) {  // the index, as other enums are written
+            long long i = j.get<long long>();
+            if (i >= 0 && i < static_cast<long long>(std::size(names))) {
+                v = static_cast<E>(i);
+                return;
+            }
+        }
         if (j.is_string())
             for (size_t i = 0; i < std::size(names); ++i)
                 if (j.get<std::string>() == names[i]) {

@@ -7,7 +7,7 @@
 namespace cv {
 
 CV_REGISTER(Light, r) {
-    r.Field("type", &Light::type);
+    r.Field("lightType", &Light::type);  // "type" names the component in data
     r.Field("color", &Light::color);
     r.Field("intensity", &Light::intensity);
     r.Field("range", &Light::range);

@@ -119,6 +119,7 @@ std::shared_ptr<Material> Material::FromJson(const Json& j, const LoadContext& c
     std::string shader = String(j, "shader", ctx, std::string(kDefaultShader));
     if (shader.empty()) ctx.Child("shader").Fail("a shader name", j["shader"]);
     auto m = std::make_shared<Material>(Shader::Find(shader), StemOf(ctx));
+    m->path_ = ResourcePathOf(ctx);
     // Each section is an object of property name to value.
     auto section = [&](const char* key, auto&& read) {
         auto it = j.find(key);

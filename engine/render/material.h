@@ -34,9 +34,7 @@ class Material {
     static std::shared_ptr<Material> FromJson(const Json& j, const LoadContext& ctx);
     // The cached material of a resource path, writable (throws LoadError when bad).
     static std::shared_ptr<Material> Load(std::string_view resourcePath) {
-        auto m = std::const_pointer_cast<Material>(Resources::Load<Material>(resourcePath));
-        if (m && m->path_.empty()) m->path_ = std::string(resourcePath);
-        return m;
+        return std::const_pointer_cast<Material>(Resources::Load<Material>(resourcePath));
     }
     // White, with the default shader.
     static std::shared_ptr<const Material> Default();

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/assets/resources.h"
+#include "engine/assets/scene_manager.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/render/light.h"
 #include "engine/render/render_settings.h"
@@ -31,6 +34,18 @@ void RenderSystem::RemoveCollector(int id) {
 
 void RenderSystem::OnSceneUnload() {
     RenderSettings::Reset();
+}
+
+void RenderSystem::OnSceneLoaded() {
+    RenderSettings::Reset();
+    Scene scene = SceneManager::GetActiveScene();
+    try {
+        RenderSettings::ApplySceneSettings(
+            scene.settings, LoadContext(Resources::FileOf(scene.path).string(), "/settings"));
+    } catch (const LoadError& e) {
+        RenderSettings::Reset();
+        Log::Error("{}", e.what());
+    }
 }
 
 void RenderSystem::BuildFrame(RenderFrame& out) const {

@@ -28,6 +28,9 @@ class RenderSystem : public WorldSystem {
 
     void OnRender() override;
     void OnSceneUnload() override;
+    // Applies the new scene's fog and ambient light (a bad section is logged and
+    // the defaults stay).
+    void OnSceneLoaded() override;
 
     // The frame built last (empty when the backend wants none).
     const RenderFrame& lastFrame() const { return frame_; }

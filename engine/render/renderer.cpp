@@ -5,6 +5,7 @@
 namespace cv {
 
 CV_REGISTER(Renderer, r) {
+    r.Field("material", &Renderer::sharedMaterial);
     r.Field("castShadows", &Renderer::castShadows);
     r.Field("receiveShadows", &Renderer::receiveShadows);
 }

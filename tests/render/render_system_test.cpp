@@ -6,7 +6,6 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/render_system.h"
-#include "engine/render/scene_render_settings.h"
 #include "engine/render/screen.h"
 #include "engine/render/shader.h"
 
@@ -69,11 +68,8 @@ TEST_F(RenderFixture, PassCarriesMatricesTargetReplacementFogAndGlobals) {
     cam->transform()->SetPosition({0, 20, 0});
     cam->targetTexture = std::make_shared<RenderTexture>(1024, 1024, 0, RenderTextureFormat::Depth);
     cam->SetReplacementShader(Shader::Find("Cindervault/ShadowCaster"), "");
-    GameObject* settings = world.CreateDormant("Settings");
-    auto* s = settings->AddComponent<SceneRenderSettings>();
-    s->fog = true;
-    s->fogEndDistance = 60;
-    world.Wake(settings);
+    RenderSettings::ApplySceneSettings(Json::parse(R"({"fog": {"start": 20, "end": 60}})"),
+                                       LoadContext("scenes/Level02.json", "/settings"));
     world.Step(0.02f);
 
     const CameraPass& p = render.lastFrame().passes.at(0);
@@ -86,9 +82,42 @@ TEST_F(RenderFixture, PassCarriesMatricesTargetReplacementFogAndGlobals) {
     EXPECT_EQ(render.lastFrame().fog.end, 60.0f);
     EXPECT_EQ(render.lastFrame().globals, &Shader::globals());
 
-    EXPECT_FLOAT_EQ(RenderSettings::FogAmount(30), 0.5f);
+    EXPECT_FLOAT_EQ(RenderSettings::FogAmount(40), 0.5f);
     world.ForEachSystem([](WorldSystem& sys) { sys.OnSceneUnload(); });
     EXPECT_FALSE(RenderSettings::fog) << "the next scene starts from the defaults";
+}
+
+TEST(RenderSettings, SceneSettingsSetFogAndAmbientAndRejectBadSections) {
+    RenderSettings::Reset();
+    RenderSettings::ApplySceneSettings(
+        Json::parse(R"({"physics": {"gravity": -9.81}, "ambient": [0.3, 0.3, 0.35],
+                        "fog": {"color": [0.55, 0.6, 0.7], "start": 20, "end": 120}})"),
+        LoadContext("scenes/Demo.json", "/settings"));
+    EXPECT_TRUE(RenderSettings::fog);
+    EXPECT_EQ(RenderSettings::fogEndDistance, 120.0f);
+    EXPECT_EQ(RenderSettings::fogColor, Color(0.55f, 0.6f, 0.7f));
+    EXPECT_EQ(RenderSettings::ambientLight, Color(0.3f, 0.3f, 0.35f));
+    RenderSettings::ApplySceneSettings(Json::parse(R"({"fog": {"enabled": false}})"),
+                                       LoadContext("scenes/Demo.json", "/settings"));
+    EXPECT_FALSE(RenderSettings::fog);
+
+    const std::pair<const char*, const char*> bad[] = {
+        {R"({"fog": {"end": "far"}})", "/settings/fog/end"},
+        {R"({"fog": {"start": 50, "end": 10}})", "/settings/fog/end"},
+        {R"({"fog": {"density": 0.1}})", "/settings/fog/density"},
+        {R"({"fog": true})", "/settings/fog"},
+        {R"({"ambient": "dark"})", "/settings/ambient"},
+    };
+    for (auto [json, pointer] : bad) {
+        try {
+            RenderSettings::ApplySceneSettings(Json::parse(json),
+                                               LoadContext("scenes/Demo.json", "/settings"));
+            ADD_FAILURE() << "accepted " << json;
+        } catch (const LoadError& e) {
+            EXPECT_EQ(e.pointer(), pointer) << json << ": " << e.what();
+        }
+    }
+    RenderSettings::Reset();
 }
 
 TEST_F(RenderFixture, LineRendererPointsInLocalOrWorldSpace) {
