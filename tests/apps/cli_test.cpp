@@ -116,6 +116,7 @@ TEST_F(Cli, ASceneWithAWrongTypedFieldStopsWithTheFileAndPointer) {
     // Break the first field of the first component that has one.
     std::string pointer;
     for (size_t o = 0; o < doc["objects"].size() && pointer.empty(); ++o) {
+        if (!doc["objects"][o].contains("components")) continue;
         auto& comps = doc["objects"][o]["components"];
         for (size_t c = 0; c < comps.size() && pointer.empty(); ++c)
             for (auto& [k, v] : comps[c].items())
