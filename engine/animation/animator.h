@@ -28,7 +28,8 @@ class Animator : public Component {
     float speed = 1;  // playback rate of every layer; below 0 counts as 0
 
     // Swaps the controller at run time; parameters of the same name and type
-    // keep their values, every layer restarts in its default state.
+    // keep their values, every layer restarts in its default state. Giving it
+    // the controller it already plays changes nothing.
     void SetController(const AssetRef<AnimatorController>& c);
     void SetController(std::shared_ptr<const AnimatorController> c);
 

@@ -193,6 +193,8 @@ TEST_F(AnimatorWorld, ControllerSwapAtRunTimeKeepsValues) {
                                               LoadContext("other.json"));
     world.Step(0.3f);
     Log();
+    r.animator->SetController(Loop());  // the one it plays: nothing restarts
+    EXPECT_NEAR(r.animator->GetCurrentAnimatorStateInfo(0).time, 0.3, 1e-5);
     r.animator->SetController(other);
     EXPECT_TRUE(r.animator->GetBool("Fire"));
     EXPECT_TRUE(r.animator->IsInState("Aim"));
