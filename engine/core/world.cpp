@@ -443,6 +443,14 @@ void World::Step(float unscaledDt) {
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->OnEndFrame();
 }
 
+void World::RunOnGUI() {
+    size_t n = components_.size();
+    for (size_t i = 0; i < n && i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c->started_ && !c->IsDestroyed() && c->isActiveAndEnabled()) c->OnGUI();
+    }
+}
+
 // --- routines ---
 
 RoutineId World::StartRoutine(Component* owner, Routine r) {

@@ -101,6 +101,8 @@ class World {
     // Runs one frame of `unscaledDt` real seconds.
     void Step(float unscaledDt);
     void RequestQuit() { quit_ = true; }
+    // Calls OnGUI on every started, active and enabled component, in creation order.
+    void RunOnGUI();
     bool quitRequested() const { return quit_; }
 
     // --- systems ---
