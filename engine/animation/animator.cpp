@@ -23,7 +23,7 @@ AnimationSystem* SystemOf(const Component& c) {
 }  // namespace
 
 CV_REGISTER(Animator, r) {
-    // "controller" joins once Resources is built into the engine (AssetRef reads through it).
+    r.Field("controller", &Animator::controller);
     r.Field("speed", &Animator::speed);
 }
 

@@ -35,8 +35,8 @@ struct Rig {
         for (int i = 0; i < frames; ++i) {
             bool go = rt.Advance(dt, [this](const AnimationEvent& e) {
                 std::string s = e.op;
-                if (auto* v = std::get_if<int>(&e.arg)) s += ":" + std::to_string(*v);
-                if (auto* v = std::get_if<std::string>(&e.arg)) s += ":" + *v;
+                if (auto* v = std::get_if<int>(&e.arg)) s.append(":").append(std::to_string(*v));
+                if (auto* v = std::get_if<std::string>(&e.arg)) s.append(":").append(*v);
                 events.push_back(s);
                 return hook ? hook(e) : true;
             });

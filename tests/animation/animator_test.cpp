@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/animation/animation_system.h"
+#include "engine/assets/resources.h"
+#include "engine/assets/scene_loader.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
@@ -200,6 +202,62 @@ TEST_F(AnimatorWorld, ControllerSwapAtRunTimeKeepsValues) {
     EXPECT_TRUE(r.animator->IsInState("Aim"));
     world.Step(0.1f);
     EXPECT_EQ(Log(), "Body.Shot");
+}
+
+// --- from data ---
+
+const std::filesystem::path kRoot = std::filesystem::path(CV_TEST_FIXTURES) / "animation";
+
+class AnimatorData : public AnimatorWorld {
+  protected:
+    void SetUp() override {
+        AnimatorWorld::SetUp();
+        Resources::SetRoot(kRoot);
+    }
+    void TearDown() override {
+        Resources::SetRoot(CV_DEFAULT_ASSETS);
+        AnimatorWorld::TearDown();
+    }
+    GameObject* Build(const std::string& animator) {
+        Json doc = Json::parse(R"({"name": "T", "objects": [{"name": "Body", "components": [
+            {"type": "AnimEventProbe"}, {"type": "Animator", )" +
+                               animator + "}]}]}");
+        return SceneLoader::BuildScene(SceneLoader::PrepareScene(kRoot, doc, "mem.json"))
+            .roots.at(0);
+    }
+};
+
+TEST_F(AnimatorData, AnimatorNamesItsControllerByPathAndClonesKeepIt) {
+    GameObject* body = Build(R"("controller": "Animators/Probe", "speed": 2)");
+    Animator* a = body->GetComponent<Animator>();
+    ASSERT_TRUE(a->controller);
+    EXPECT_EQ(a->controller.path, "Animators/Probe");
+    GameObject* copy = world.Instantiate(body);
+    world.Step(0.2f);  // speed 2: 0.4 s in, past the shot at 0.25
+    EXPECT_EQ(Log(), "Body.Shot Body(Clone).Shot");
+    EXPECT_EQ(copy->GetComponent<Animator>()->controller.get(), a->controller.get());  // cached
+}
+
+TEST_F(AnimatorData, BadControllerStopsTheLoadNamingItsFile) {
+    struct {
+        const char* animator;
+        const char* file;
+        const char* pointer;
+    } cases[] = {
+        {R"("controller": "Animators/Bad")", "Animators/Bad.json", "/layers/0/states/0/length"},
+        {R"("controller": "Animators/Missing")", "Animators/Missing.json", ""},
+        {R"("controller": 3)", "mem.json", "/objects/0/components/1/controller"},
+    };
+    for (auto& c : cases) {
+        SCOPED_TRACE(c.animator);
+        try {
+            Build(c.animator);
+            ADD_FAILURE() << "loaded";
+        } catch (const LoadError& e) {
+            EXPECT_TRUE(e.file().ends_with(c.file)) << e.what();
+            EXPECT_EQ(e.pointer(), c.pointer) << e.what();
+        }
+    }
 }
 
 }  // namespace
