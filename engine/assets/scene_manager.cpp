@@ -151,16 +151,16 @@ void SceneSystem::ProcessPending() {
 
 void SceneSystem::Activate(const Pending& p, const PreparedFile& prepared) {
     World& w = World::current();
-    w.ForEachSystem([](WorldSystem& s) { s.OnSceneUnload(); });
-    w.UnloadScene();
+    // Build the new scene dormant first, so a bad file leaves the current one in place.
     BuiltScene built;
     try {
         built = SceneLoader::BuildScene(prepared, false);
     } catch (const LoadError& e) {
-        active_ = {};
         Fail(p, e.what());
         return;
     }
+    w.ForEachSystem([](WorldSystem& s) { s.OnSceneUnload(); });
+    w.UnloadScene();
     // Set before waking, so Awake and Start see the scene they belong to.
     active_ = Scene{p.index, built.name, p.path, built.settings};
     for (GameObject* r : built.roots)

@@ -365,7 +365,8 @@ void World::DontDestroyOnLoad(GameObject* go) {
 void World::UnloadScene() {
     std::vector<ObjectId> roots;
     for (auto& o : objects_)
-        if (!o->transform_->parent_ && !o->template_ && !o->persistent_) roots.push_back(o->id());
+        if (!o->transform_->parent_ && !o->template_ && !o->persistent_ && !o->dormant_)
+            roots.push_back(o->id());
     for (ObjectId id : roots)
         if (Object* o = Object::Resolve(id)) DestroyNow(o);
     pending_destroy_.clear();

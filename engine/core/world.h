@@ -79,7 +79,8 @@ class World {
     // Gone now: hooks run and handles read null before this returns.
     void DestroyImmediate(Object* o);
     void DontDestroyOnLoad(GameObject* go);
-    // Destroys every object of the scene (not templates, not persistent ones).
+    // Destroys every object of the scene (not templates, not persistent ones, not
+    // dormant ones: a loader builds the next scene before the old one goes).
     void UnloadScene();
     // Roots of the scene (and persistent roots), in creation order.
     std::vector<GameObject*> Roots() const;

@@ -139,9 +139,9 @@ TEST_F(ResourceFiles, SettingsSectionsAreRawJson) {
 
 TEST_F(ResourceFiles, BuildListGivesIndicesAndRejectsBadLists) {
     BuildList list = BuildList::Load(kRoot);
-    ASSERT_EQ(list.count(), 3);
+    ASSERT_EQ(list.count(), 4);
     EXPECT_EQ(list.path(1), "scenes/Second");
-    EXPECT_EQ(list.path(3), "");
+    EXPECT_EQ(list.path(4), "");
     EXPECT_EQ(list.IndexOf("Second"), 1);
     EXPECT_EQ(list.IndexOf("scenes/Second"), 1);
     EXPECT_EQ(list.IndexOf("Nope"), -1);

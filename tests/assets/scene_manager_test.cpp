@@ -49,7 +49,7 @@ struct SceneLoads : ::testing::Test {
 
 TEST_F(SceneLoads, LoadByIndexReplacesTheSceneButNotSharedState) {
     EXPECT_FALSE(SceneManager::GetActiveScene().IsValid());
-    EXPECT_EQ(SceneManager::sceneCountInBuildSettings(), 3);
+    EXPECT_EQ(SceneManager::sceneCountInBuildSettings(), 4);
     Open(0);
     Ref<GameObject> manager = GameObject::Find("Manager");
     ASSERT_TRUE(manager);
@@ -92,11 +92,12 @@ TEST_F(SceneLoads, AMissingOrBrokenSceneLeavesTheCurrentOne) {
         std::function<void()> ask;
         const char* logged;
     } cases[] = {
-        {"index past the end", [] { SceneManager::LoadScene(3); }, "build index 3"},
+        {"index past the end", [] { SceneManager::LoadScene(4); }, "build index 4"},
         {"negative index", [] { SceneManager::LoadScene(-1); }, "build index -1"},
         {"unknown name", [] { SceneManager::LoadScene("Nowhere"); }, "no scene \"Nowhere\""},
         {"async unknown index", [] { EXPECT_EQ(SceneManager::LoadSceneAsync(9), nullptr); },
          "build index 9"},
+        {"bad value", [] { SceneManager::LoadScene("BadValue"); }, "/objects/0/components/0/count"},
         {"bad file", [] { SceneManager::LoadScene("Broken"); }, "Broken.json"},
     };
     for (const Case& c : cases) {
@@ -109,6 +110,7 @@ TEST_F(SceneLoads, AMissingOrBrokenSceneLeavesTheCurrentOne) {
         EXPECT_NE(errors[0].find("\"First\""), std::string::npos) << "names where it stays";
         EXPECT_TRUE(manager);
         EXPECT_EQ(SceneManager::GetActiveScene().name, "First");
+        EXPECT_EQ(GameObject::Find("Probe"), nullptr) << "nothing of the bad scene is left";
     }
     EXPECT_NE(SceneManager::lastError().find("/objects/0/components/0/type"), std::string::npos);
 }
@@ -126,6 +128,7 @@ TEST_F(SceneLoads, AsyncLoadHoldsAtNinetyPercentUntilAllowed) {
         EXPECT_FALSE(op->isDone());
         EXPECT_TRUE(manager);
         EXPECT_EQ(SceneManager::GetActiveScene().name, "First");
+        EXPECT_EQ(GameObject::Find("Probe"), nullptr) << "nothing of the bad scene is left";
     }
     // A load asked for meanwhile queues behind the held one.
     SceneManager::LoadScene(0);
