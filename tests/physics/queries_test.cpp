@@ -7,6 +7,7 @@
 
 #include "engine/physics/mesh_collider.h"
 #include "engine/physics/shape_geometry.h"
+#include "engine/render/ray.h"
 #include "tests/physics/physics_fixture.h"
 
 namespace cv::test {
@@ -89,7 +90,7 @@ TEST_F(PhysicsTest, RaycastFindsTheNearestHitInTheMaskAndRange) {
     }
 
     RaycastHit headHit;
-    ASSERT_TRUE(Physics::Raycast({0, 1, 0}, {0, 0, 5}, headHit, 100, shots));
+    ASSERT_TRUE(Physics::Raycast(Ray({0, 1, 0}, {0, 0, 5}), headHit, 100, shots));
     EXPECT_EQ(headHit.rigidbody, monster->GetComponent<Rigidbody>());
     EXPECT_EQ(headHit.collider->attachedRigidbody(), monster->GetComponent<Rigidbody>());
 
