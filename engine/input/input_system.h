@@ -64,6 +64,10 @@ class InputSystem : public WorldSystem, private InputFeed {
     // One frame of input at unscaled time `now`.
     void Update(double now);
 
+    // This frame's input as JSON, for --dump-state: touches, held keys and
+    // buttons, mouse position, gyroscope.
+    static Json StateJson();
+
     // Used for taps when set; otherwise a WidgetLocator among the world's systems.
     void SetWidgetLocator(WidgetLocator* l) { locator_ = l; }
 

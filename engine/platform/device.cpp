@@ -46,6 +46,15 @@ void Device::Quit() {
     if (World* w = World::current_or_null()) w->RequestQuit();
 }
 
+Json Device::StateJson() {
+    Rect sa = safeArea();
+    return {{"platform", std::string(platformName())},
+            {"screen", {width_, height_}},
+            {"safeArea", {sa.x, sa.y, sa.width, sa.height}},
+            {"sleepTimeout", sleep_timeout_},
+            {"vibrations", vibrations_}};
+}
+
 void Device::Reset() {
     platform_ = Platform::Desktop;
     width_ = 1280;

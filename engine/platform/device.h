@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/core/math.h"
+#include "engine/core/reflection.h"
 
 namespace cv {
 
@@ -46,6 +47,9 @@ class Device {
 
     // Asks the running world to stop after this frame.
     static void Quit();
+
+    // The facts as JSON, for --dump-state.
+    static Json StateJson();
 
     // Back to a headless desktop of 1280 x 720 with no vibrations (tests).
     static void Reset();

@@ -33,7 +33,7 @@ std::shared_ptr<Sprite> Sprite::FromJson(const Json& j, const LoadContext& ctx) 
         const std::string& k = it.key();
         if (k != "shape" && k != "glyph" && k != "color" && k != "size" && k != "corner" &&
             k != "thickness")
-            ctx.Child(k).Fail("no key \"" + k + "\" in a sprite");
+            ctx.Child(k).Fail("unknown key \"" + k + "\" in a sprite");
     }
     auto s = std::make_shared<Sprite>();
     s->name = std::filesystem::path(ctx.file()).stem().string();
