@@ -62,7 +62,6 @@ void InputSystem::StartRecording(const std::filesystem::path& file) {
     StopRecording();
     record_.open(file, std::ios::out | std::ios::trunc);
     if (!record_) throw LoadError(file.string(), "", "an input record file that can be written");
-    record_path_ = file;
     recorded_mouse_ = Input::state_.mouse;
 }
 

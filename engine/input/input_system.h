@@ -92,7 +92,6 @@ class InputSystem : public WorldSystem, private InputFeed {
     std::vector<InputAction> immediate_log_;  // gyro and sends applied this frame, for the record
     WidgetLocator* locator_ = nullptr;
     std::ofstream record_;
-    std::filesystem::path record_path_;
     Vec2 recorded_mouse_;
 };
 

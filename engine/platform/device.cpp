@@ -12,12 +12,9 @@ std::string_view Device::platformName() {
 }
 
 void Device::SetScreenSize(int w, int h) {
-    w = std::max(w, 1);
-    h = std::max(h, 1);
-    if (w == width_ && h == height_) return;
+    if (w < 1 || h < 1) return;
     width_ = w;
     height_ = h;
-    ++screen_version_;
 }
 
 Rect Device::safeArea() {
@@ -28,12 +25,10 @@ Rect Device::safeArea() {
 void Device::SetSafeArea(Rect r) {
     has_safe_area_ = true;
     safe_area_ = r;
-    ++screen_version_;
 }
 
 void Device::ClearSafeArea() {
     has_safe_area_ = false;
-    ++screen_version_;
 }
 
 void Device::Vibrate() {
@@ -61,7 +56,6 @@ void Device::Reset() {
     height_ = 720;
     has_safe_area_ = false;
     safe_area_ = {};
-    ++screen_version_;
     sleep_timeout_ = kSystemSetting;
     vibrations_ = 0;
     headless_ = true;

@@ -21,11 +21,10 @@ class Device {
     static void SetPlatform(Platform p) { platform_ = p; }
 
     // Screen size in pixels. The window (or a test) sets it; layout follows.
+    // Sizes below 1 are refused (kept at the old value).
     static int screenWidth() { return width_; }
     static int screenHeight() { return height_; }
     static void SetScreenSize(int w, int h);
-    // Bumps whenever the screen size or the safe area changes.
-    static uint64_t screenVersion() { return screen_version_; }
 
     // The part of the screen not covered by notches or rounded corners, in
     // pixels, origin bottom left. The whole screen unless set.
@@ -59,7 +58,6 @@ class Device {
     static inline int width_ = 1280, height_ = 720;
     static inline bool has_safe_area_ = false;
     static inline Rect safe_area_;
-    static inline uint64_t screen_version_ = 0;
     static inline int sleep_timeout_ = kSystemSetting;
     static inline int vibrations_ = 0;
     static inline bool headless_ = true;
