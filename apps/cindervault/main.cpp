@@ -7,6 +7,7 @@
 #include <fstream>
 #include <optional>
 
+#include "engine/animation/animation_system.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/scene_manager.h"
 #include "engine/core/log.h"
@@ -144,6 +145,7 @@ int main(int argc, char** argv) {
     {
         cv::World world({.seed = o.seed, .fixed_delta = 0.02f});
         world.AddSystem<cv::PrefsSystem>();
+        world.AddSystem<cv::AnimationSystem>();
         cv::StateDump::Add("prefs", PrefsJson);
         cv::StateDump::Add("frame", [] { return cv::Json(cv::Time::frameCount()); });
         cv::StateDump::Add("time", [] { return cv::Json(cv::Time::time()); });
