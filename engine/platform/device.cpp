@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/render/screen.h"
 
 namespace cv {
 
@@ -11,15 +12,19 @@ std::string_view Device::platformName() {
     return platform_ == Platform::Mobile ? "mobile" : "desktop";
 }
 
+int Device::screenWidth() {
+    return Screen::width();
+}
+int Device::screenHeight() {
+    return Screen::height();
+}
 void Device::SetScreenSize(int w, int h) {
-    if (w < 1 || h < 1) return;
-    width_ = w;
-    height_ = h;
+    Screen::SetResolution(w, h);
 }
 
 Rect Device::safeArea() {
     if (has_safe_area_) return safe_area_;
-    return {0, 0, float(width_), float(height_)};
+    return {0, 0, float(Screen::width()), float(Screen::height())};
 }
 
 void Device::SetSafeArea(Rect r) {
@@ -44,7 +49,7 @@ void Device::Quit() {
 Json Device::StateJson() {
     Rect sa = safeArea();
     return {{"platform", std::string(platformName())},
-            {"screen", {width_, height_}},
+            {"screen", {Screen::width(), Screen::height()}},
             {"safeArea", {sa.x, sa.y, sa.width, sa.height}},
             {"sleepTimeout", sleep_timeout_},
             {"vibrations", vibrations_}};
@@ -52,8 +57,7 @@ Json Device::StateJson() {
 
 void Device::Reset() {
     platform_ = Platform::Desktop;
-    width_ = 1280;
-    height_ = 720;
+    Screen::SetResolution(Screen::kDefaultWidth, Screen::kDefaultHeight);
     has_safe_area_ = false;
     safe_area_ = {};
     sleep_timeout_ = kSystemSetting;

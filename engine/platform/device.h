@@ -20,10 +20,10 @@ class Device {
     static bool isMobile() { return platform_ == Platform::Mobile; }
     static void SetPlatform(Platform p) { platform_ = p; }
 
-    // Screen size in pixels. The window (or a test) sets it; layout follows.
-    // Sizes below 1 are refused (kept at the old value).
-    static int screenWidth() { return width_; }
-    static int screenHeight() { return height_; }
+    // Screen size in pixels: the same as cv::Screen (engine/render). The window
+    // (or a test) sets it; layout follows. Sizes below 1 are refused.
+    static int screenWidth();
+    static int screenHeight();
     static void SetScreenSize(int w, int h);
 
     // The part of the screen not covered by notches or rounded corners, in
@@ -55,7 +55,6 @@ class Device {
 
   private:
     static inline Platform platform_ = Platform::Desktop;
-    static inline int width_ = 1280, height_ = 720;
     static inline bool has_safe_area_ = false;
     static inline Rect safe_area_;
     static inline int sleep_timeout_ = kSystemSetting;
