@@ -73,12 +73,15 @@ bool Receives(const GameObject* go) {
 PhysicsSystem::PhysicsSystem(const PhysicsSettings& settings)
     : world_(std::make_unique<phys::BulletWorld>(settings.gravity)), gravity_(settings.gravity) {
     world_->layers() = settings.layers;
-    // Colliders and bodies already enabled join now.
+    // Colliders join when they are enabled; ones enabled before this system
+    // existed cannot be told apart from dormant ones, so they are not taken.
     if (World* w = World::current_or_null()) {
-        for (Rigidbody* r : w->FindObjectsOfType<Rigidbody>())
-            if (r->isActiveAndEnabled()) Add(r);
-        for (Collider* c : w->FindObjectsOfType<Collider>())
-            if (c->isActiveAndEnabled()) Add(c);
+        size_t early = w->FindObjectsOfType<Collider>().size();
+        if (early > 0)
+            Log::Warn(
+                "PhysicsSystem added after {} colliders were made; they join only when "
+                "enabled again",
+                early);
     }
 }
 

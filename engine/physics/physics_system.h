@@ -41,6 +41,7 @@ namespace cv {
 class Collider;
 class Rigidbody;
 
+// Add it to the World before any collider exists.
 class PhysicsSystem : public WorldSystem {
   public:
     explicit PhysicsSystem(const PhysicsSettings& settings = {});
