@@ -666,6 +666,17 @@ float NavMeshCore::RemainingDistance(int idx) const {
     return d;
 }
 
+float NavMeshCore::NearEndDistance(int idx) const {
+    const dtCrowdAgent* ag = Agent(*impl_, idx);
+    if (!ag || ag->ncorners == 0 || ag->targetState != DT_CROWDAGENT_TARGET_VALID ||
+        !(ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END))
+        return INFINITY;
+    float d = dtVdist(ag->npos, ag->cornerVerts);
+    for (int i = 1; i < ag->ncorners; ++i)
+        d += dtVdist(&ag->cornerVerts[(i - 1) * 3], &ag->cornerVerts[i * 3]);
+    return d;
+}
+
 bool NavMeshCore::AgentPath(int idx, NavMeshPath& path) const {
     path.ClearCorners();
     const Impl& m = *impl_;

@@ -102,6 +102,9 @@ class NavMeshCore {
     bool CorridorValid(int idx) const;
     // Along the path to its end; 0 without a path.
     float RemainingDistance(int idx) const;
+    // The same, but only when the end is among the next few corners the crowd
+    // already knows (no search); infinity otherwise.
+    float NearEndDistance(int idx) const;
     bool AgentPath(int idx, NavMeshPath& path) const;
     int agentCount() const;
 

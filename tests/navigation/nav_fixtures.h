@@ -26,6 +26,20 @@ inline cv::NavMeshBuildInput CorridorLevel() {
     return in;
 }
 inline constexpr cv::Vec3 kRoomA{-6, 0, 0};
+
+// CorridorLevel with room A replaced by a 30 x 30 m hall full of pillars, so
+// the mesh there has hundreds of polygons and a search over all of it takes
+// the crowd several frames. The far corner of the hall is kHallCorner.
+inline cv::NavMeshBuildInput PillarHallLevel() {
+    cv::NavMeshBuildInput in;
+    in.AddQuad(-32, -15, -2, 15);
+    for (float x = -30; x < -3; x += 2.5f)
+        for (float z = -13.5f; z < 14; z += 2.5f) in.AddBox({x, 1, z}, {0.6f, 2, 0.6f}, 30);
+    in.AddQuad(-2, -2, 6, 2);
+    in.AddQuad(6, -4, 14, 4);
+    return in;
+}
+inline constexpr cv::Vec3 kHallCorner{-31, 0, -14};
 inline constexpr cv::Vec3 kRoomB{10, 0, 0};
 
 }  // namespace cvtest
