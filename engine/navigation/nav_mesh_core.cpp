@@ -42,7 +42,7 @@ dtCrowdAgentParams NavMeshCore::Impl::ToDetour(const NavMeshCore::AgentParams& p
     d.height = p.height;
     d.maxAcceleration = p.acceleration;
     d.maxSpeed = p.speed;
-    d.collisionQueryRange = p.radius * 12.0f;
+    d.collisionQueryRange = p.radius * 8.0f;
     d.pathOptimizationRange = p.radius * 30.0f;
     d.separationWeight = p.avoidance ? 2.0f : 0.0f;
     d.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
@@ -314,7 +314,7 @@ bool NavMeshCore::BuildCached(const NavMeshBuildInput& input, const NavMeshSetti
     ap.gridSize = 33;
     ap.adaptiveDivs = 7;
     ap.adaptiveRings = 2;
-    ap.adaptiveDepth = 5;
+    ap.adaptiveDepth = 3;
     m.crowd->setObstacleAvoidanceParams(0, &ap);
     agentDest_.assign(size_t(m.crowd->getAgentCount()), {});
     ++version_;
