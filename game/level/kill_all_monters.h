@@ -1,0 +1,14 @@
+#pragma once
+// A button target that ends every live monster; nothing at start or each frame.
+
+#include "engine/core/component.h"
+
+namespace game {
+
+class KillAllMonters : public cv::Component {
+    CV_COMPONENT(KillAllMonters)
+  public:
+    void KillAllMonsters();
+};
+
+}  // namespace game

@@ -1,0 +1,36 @@
+#pragma once
+// The menu's level select page: difficulty and scene buttons with locks and stars; opens,
+// continues and unlocks scenes through the loading scene.
+
+#include <vector>
+
+#include "engine/core/component.h"
+#include "game/core/engine_types.h"
+
+namespace game {
+
+class UI_Scene00 : public cv::Component {
+    CV_COMPONENT(UI_Scene00)
+  public:
+    static inline int _ADSSceneNum = 0;           // the scene button waiting for an ad unlock
+    static inline bool sAutoAuthenticate = true;  // sign in at the first menu start only
+
+    // Scene data. Scene button n stands for build index n + 2; images and texts are read in
+    // hierarchy order below each button.
+    std::vector<cv::Ref<cv::Button>> _SceneButtons;
+    std::vector<cv::Ref<cv::Button>> _LevelButtons;  // index = difficulty
+    cv::Ref<cv::GameObject> _ADSSceneUnLock;         // offers an ad to unlock a locked scene
+
+    void Start() override;
+    void OnEnable() override;
+
+    void SetLevel(int L);
+    void RefPage();
+    void Loadscene(int n);
+    void LoadScene00(int n);
+    void ContinueScene();
+    void UnLockScene();
+    void QuitGame();
+};
+
+}  // namespace game

@@ -1,0 +1,96 @@
+#pragma once
+// A monster: walks the navigation mesh to its targets, chases a near player, attacks what
+// blocks it, takes damage, carries statuses and dies with its reward. Copies of the templates
+// under "Prefabs/Monster/<kind>/".
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/assets/resources.h"
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "engine/core/routine.h"
+#include "game/core/engine_types.h"
+
+namespace game {
+
+class Monster : public cv::Component {
+    CV_COMPONENT(Monster)
+  public:
+    // The scene object "Canvas": parent of reward popups and boss markers.
+    static inline cv::Ref<cv::GameObject> _UI_Canvas;
+
+    // --- scene data ---
+    bool BoomMonster = false;    // explodes on touching a target
+    bool DUMonster = false;      // poison: only the player is attacked
+    bool _Joker = false;         // attacks what it touches even on a complete path
+    bool _NoSlow = false;        // slow zones do not affect it
+    float _MonsterLife = 0;      // scaled by difficulty at start; dead at 0 or below
+    int _MonsterPirce = 0;       // reward; above 100 a boss, below 50 knocked back and frozen
+    float AttackPower = 0;       // damage of one attack
+    float _PlayerDistance = 10;  // chase radius; 500 once the target is reached
+    cv::Ref<cv::GameObject> _hurtEffect;  // template copied at each hit
+    std::string BloodPath = "Prefabs/GFX/Blood";
+    cv::Ref<cv::Transform> _Mouth;  // where a poison monster spits from
+    std::vector<cv::AssetRef<cv::AudioClip>> _IdelAudioClips;
+    std::vector<cv::AssetRef<cv::AudioClip>> _AttacklAudioClips;
+    std::vector<cv::AssetRef<cv::AudioClip>> _DeadAudioClips;
+
+    // --- state ---
+    cv::Vec3 _NavTragect;  // current target on the way to the end point; set by the spawner
+    int _isattack = 0;     // 1 while an attack animation runs
+    bool _Slow = false;
+    float _InFire = 0;     // after-burn left
+    float _IsElect = 0;    // electric stun seconds left
+    bool _Dead = false;    // the death handling has run
+    float _BoomLayer = 0;  // explosion layer weight at death
+    float _Dissolve = 0;
+    std::vector<cv::Ref<cv::Collider>> _AttackColliders;  // what it touches and may attack
+    std::vector<int> PassColliders;  // way-point triggers already taken (instance ids)
+    cv::Ref<cv::NavMeshAgent> agent;
+    int AgentTypeID = 0;
+    cv::Ref<cv::Animator> anim;
+    cv::Ref<cv::Renderer> _Skin;  // material carries "_GlobelPlayerLife" and "_Dissolve"
+    cv::Ref<cv::AudioSource> _MonsterAudioSource;
+    float _Navspeed = 0;       // walking speed from the template's agent
+    float _Speed = 0;          // smoothed speed shown to the animation
+    cv::Vec3 _MonsterPos;      // position in the previous frame
+    bool SetContinue = false;  // an idle-sound routine is pending
+
+    void Start() override;
+    void Update() override;
+    void FixedUpdate() override;
+    void OnTriggerEnter(cv::Collider* other) override;
+    void OnTriggerStay(cv::Collider* other) override;
+    void OnTriggerExit(cv::Collider* other) override;
+    void OnParticleCollision(cv::GameObject* other) override;
+
+    // Animation events.
+    void setpeedZ(int i);   // attack flag; 0 restores the walking speed
+    void attack();          // one blow at every entry of the attack list
+    void Todu();            // spit poison from _Mouth
+    void SubMonsterDead();  // the sub-monster's bite, then death
+
+    void AudioAttack();
+    void AudioStopAttack();
+    // One hit: knock-back from HitDir (rewards below 50), damage, hurt effect at Hurtpos.
+    void Hurt(float hurtPower, cv::Vec3 Hurtpos, cv::Vec3 HitDir);
+    // A hit on armour: the reaction only, no damage.
+    void ArmorHurt(float hurtPower, cv::Vec3 Hurtpos, cv::Vec3 HitDir);
+    void Boom();   // explode now (message "Boom")
+    void Fired();  // no behaviour
+    // Whether the death reward popup is shown.
+    bool inCamera() const;
+    // Take way point ParPoint, reached through the trigger with instance id id.
+    void setPsth(cv::Transform* ParPoint, int id);
+
+  private:
+    // The attack list holds the living player.
+    bool ConntentPlayer() const;
+    void BoomMonsterDead();
+    void Death(int kind);
+    cv::Routine IdleSound();
+};
+
+}  // namespace game

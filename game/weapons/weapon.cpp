@@ -1,0 +1,17 @@
+#include "game/weapons/weapon.h"
+
+#include "engine/core/game_object.h"
+
+namespace game {
+
+CV_REGISTER(Weapon, r) {
+    r.Field("_WeaponNum", &Weapon::_WeaponNum);
+    r.Field("_bullet", &Weapon::_bullet);
+    r.Field("_bulletlife", &Weapon::_bulletlife);
+    r.Field("_bulletroot", &Weapon::_bulletroot);
+    r.Field("_HitPower", &Weapon::_HitPower);
+    r.Field("_clips", &Weapon::_clips);
+    r.Field("_Ammo", &Weapon::_Ammo);
+}
+
+}  // namespace game

@@ -1,0 +1,27 @@
+#pragma once
+// The data of one weapon object ("Weapon00" .. "Weapon16" below the player's body, and the box
+// templates). The object name is the weapon's identity and prefixes its preference keys.
+
+#include <memory>
+
+#include "engine/assets/resources.h"
+#include "engine/core/component.h"
+#include "game/core/engine_types.h"
+
+namespace game {
+
+class Weapon : public cv::Component {
+    CV_COMPONENT(Weapon)
+  public:
+    int _WeaponNum = 0;               // above 12: a thrown weapon
+    cv::Ref<cv::GameObject> _bullet;  // template spawned once per shot
+    float _bulletlife = 0;            // seconds before a spawned bullet is destroyed
+    cv::AssetRef<cv::AnimatorController> _PlayerAnimator;  // the body's while current
+    cv::Ref<cv::Transform> _bulletroot;                    // muzzle: spawn pose and ray origin
+    int _HitPower = 0;                // damage of one hit; overwritten from the store
+    int _clips = 0;                   // rounds in the clip; overwritten from the store
+    int _Ammo = 0;                    // reserve; -99 never runs out, any negative shows as "∞"
+    cv::AssetRef<cv::Sprite> _PutUI;  // picture in the placement box
+};
+
+}  // namespace game
