@@ -13,6 +13,7 @@ namespace {
 
 constexpr double kRecarveInterval = 0.25;  // s between re-carves of a moving box
 constexpr float kMovedEpsilon = 1e-4f;     // m: below this a transform counts as untouched
+constexpr float kJumpDistance = 1.5f;      // m: a destination moved further is a new target
 
 float YawOf(const Transform& t) {
     Vec3 f = t.rotation() * Vec3::Forward();
@@ -234,7 +235,12 @@ void NavMeshSystem::PrepareAgent(NavMeshAgent& a, float dt, bool meshChanged) {
         a.applied_ = a.Params();
         a.crowd_ = core_.AddAgent(t->position() - up, a.applied_);
         if (a.crowd_ < 0) {
-            Leave(a);  // no mesh near: try again next frame
+            if (core_.agentCount() >= settings_.maxAgents)
+                Log::WarnOnce("NavMeshSystem:crowd-full",
+                              fmt::format("navmesh: more than {} agents; the rest wait (raise "
+                                          "navigation.maxAgents)",
+                                          settings_.maxAgents));
+            Leave(a);  // no mesh near, or no room: try again next frame
             return;
         }
         Write(a, core_.GetAgent(a.crowd_).position);
@@ -280,10 +286,12 @@ void NavMeshSystem::PrepareAgent(NavMeshAgent& a, float dt, bool meshChanged) {
             a.dest_dirty_ = false;  // close enough to the path we have
         } else {
             // A target that keeps moving is chased in steps: a new request
-            // cancels the full search of the last one, so let that finish.
+            // cancels the full search of the last one, so let that finish. A
+            // jump to another target goes as soon as the last search is done.
             double since = clock_ - a.request_time_;
             bool settled = core_.GetAgent(a.crowd_).target != NavMeshCore::Target::Pending;
-            if (!a.requested_set_ || (settled && since >= s.replanInterval) ||
+            bool jump = Vec3::Distance(a.dest_, a.requested_) > kJumpDistance;
+            if (!a.requested_set_ || (settled && (jump || since >= s.replanInterval)) ||
                 since >= 4.0 * s.replanInterval)
                 Request(a);
         }
