@@ -20,7 +20,7 @@ class NavMeshObstacle : public Component {
     Vec3 center;                 // local, scaled with the transform
     Vec3 size = {1, 1, 1};       // local full size, scaled with the transform
     bool carving = true;         // false: the box has no effect on the mesh
-    float moveThreshold = 0.1f;  // m (and degrees) the box must move before re-carving
+    float moveThreshold = 0.1f;  // m the box must move or grow to re-carve (turns: 1 degree)
 
     // True while the box is part of the mesh (or queued to be).
     bool isCarving() const { return carve_id_ != 0; }

@@ -14,6 +14,7 @@ namespace {
 constexpr double kRecarveInterval = 0.25;  // s between re-carves of a moving box
 constexpr float kMovedEpsilon = 1e-4f;     // m: below this a transform counts as untouched
 constexpr float kJumpDistance = 1.5f;      // m: a destination moved further is a new target
+constexpr float kTurnThreshold = 1.0f;     // degrees a carving box must turn to re-carve
 
 float YawOf(const Transform& t) {
     Vec3 f = t.rotation() * Vec3::Forward();
@@ -179,7 +180,7 @@ void NavMeshSystem::SyncObstacle(NavMeshObstacle& o) {
         float thr = std::max(o.moveThreshold, 0.0f);
         bool moved = Vec3::Distance(c, o.carved_center_) > thr ||
                      Vec3::Distance(half, o.carved_half_) > thr ||
-                     std::fabs(WrapAngle(yaw - o.carved_yaw_)) > std::max(thr, 0.5f);
+                     std::fabs(WrapAngle(yaw - o.carved_yaw_)) > kTurnThreshold;
         if (!moved) {
             o.seen_version_ = v;
             o.seen_size_ = o.size;
