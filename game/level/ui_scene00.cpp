@@ -48,7 +48,7 @@ int StoredLevel() {
     return cv::Prefs::GetInt(keys::Level);
 }
 
-// A scene button read as the design lays it out: image 0 its own, 1 the picture, 2 and up the
+// A scene button as the menu data lays it out: image 0 its own, 1 the picture, 2 and up the
 // star slots; text 0 the name, 1 the endless result (all in hierarchy order).
 struct SceneButtonView {
     std::vector<cv::Image*> images;
