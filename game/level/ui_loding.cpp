@@ -31,6 +31,13 @@ int NextLoadingPercent(int now, float progress) {
 }
 
 void LoadThroughLoading(int buildIndex) {
+    // A scene missing from the build would strand the player in the loading
+    // scene: say so and stay where we are.
+    if (buildIndex < 0 || buildIndex >= cv::SceneManager::sceneCountInBuildSettings()) {
+        cv::Log::Error("Scene loading: build index {} is not in the build; staying in {}",
+                       buildIndex, cv::SceneManager::GetActiveScene().name);
+        return;
+    }
     UI_Loding::SceneNum = buildIndex;
     cv::SceneManager::LoadScene(kLoadingScene);
 }

@@ -3,6 +3,10 @@
 // scene change through build index 0 with the bar climbing one percent per frame.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include <string>
 #include <vector>
@@ -46,10 +50,32 @@ class Menu : public ::testing::Test {
         UI_Scene00::sAutoAuthenticate = true;
     }
     void TearDown() override {
+        if (!full_root.empty()) std::filesystem::remove_all(full_root);
+        cv::Resources::SetRoot(CV_DEFAULT_ASSETS);
         cv::SceneManager::SetDeterministicAsync(false);
         cv::Prefs::DeleteAll();
         cv::Time::SetTimeScale(1);
     }
+
+    // The bundled assets with every level index 2..17 in the build (placeholder
+    // scenes where the level does not exist yet), so routing can reach them all.
+    void UseFullBuild() {
+        namespace fs = std::filesystem;
+        full_root = fs::temp_directory_path() / ("cv_menu_" + std::to_string(::getpid()));
+        fs::remove_all(full_root);
+        fs::copy(CV_DEFAULT_ASSETS, full_root, fs::copy_options::recursive);
+        cv::Json build;
+        std::ifstream(full_root / "scenes" / "build.json") >> build;
+        for (int i = static_cast<int>(build["scenes"].size()); i <= 17; ++i) {
+            std::string name = "Placeholder" + std::to_string(i);
+            std::ofstream(full_root / "scenes" / (name + ".json"))
+                << cv::Json{{"name", name}, {"objects", cv::Json::array()}}.dump();
+            build["scenes"].push_back("scenes/" + name);
+        }
+        std::ofstream(full_root / "scenes" / "build.json") << build.dump();
+        cv::Resources::SetRoot(full_root);
+    }
+    std::filesystem::path full_root;
 
     void Load(int buildIndex) {
         cv::SceneManager::LoadScene(buildIndex);
@@ -159,6 +185,15 @@ TEST_F(Menu, ALoadOfAMissingSceneStaysInTheLoadingScene) {
     EXPECT_EQ(Active(), "Loading");
     EXPECT_EQ(world.FindObjectOfType<UI_Loding>()->nowProcess, 0);
     EXPECT_TRUE(log.Has("build index 9")) << (log.lines.empty() ? "" : log.lines.back());
+}
+
+TEST_F(Menu, OpeningASceneMissingFromTheBuildStaysInTheMenu) {
+    OpenMenu();
+    cvtest::LogCapture log;
+    LoadThroughLoading(9);
+    for (int i = 0; i < 10; ++i) world.Step(kDt);
+    EXPECT_EQ(Active(), "Menu");
+    EXPECT_TRUE(log.Has("build index 9"));
 }
 
 TEST_F(Menu, FirstRunWritesTheStarterKeysAndShowsOnlyTheFirstSceneOpen) {
@@ -285,6 +320,7 @@ TEST_F(Menu, OpeningScenesGoesThroughTheLoadingScene) {
          17,
          18},
     };
+    UseFullBuild();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         cv::Prefs::DeleteAll();
@@ -308,6 +344,7 @@ TEST_F(Menu, OpeningScenesGoesThroughTheLoadingScene) {
 }
 
 TEST_F(Menu, ALockedSceneOpensAfterTheUnlock) {
+    UseFullBuild();
     cv::Prefs::SetInt("Level0Scene07", 2);  // passed at easy; locked at normal
     UI_Scene00& page = OpenMenu();
     page.Loadscene(5);
@@ -349,6 +386,7 @@ TEST_F(Menu, ScrollPositionIsKeptAcrossVisits) {
 
 // The page's data wiring, tapped as a player would.
 TEST_F(Menu, TappedButtonsReachThePage) {
+    UseFullBuild();
     auto& input = world.AddSystem<cv::InputSystem>();
     world.AddSystem<cv::EventSystem>();
     OpenMenu();
