@@ -92,9 +92,18 @@ class PlayerWorld : public ::testing::Test {
         return cv::AnimatorController::FromJson(cv::Json::parse(json),
                                                 cv::LoadContext("inline.json"));
     }
-    // The body's controller of a weapon, as shipped.
+    // The body's controller of a weapon, as shipped (whatever the data root of the test).
     static std::shared_ptr<const cv::AnimatorController> Shipped(const char* path) {
-        return cv::Resources::Load<cv::AnimatorController>(path);
+        auto file = cv::Resources::FileUnder(CV_DEFAULT_ASSETS, path);
+        return cv::AnimatorController::FromJson(cv::Resources::ReadJsonFile(file),
+                                                cv::LoadContext(file.string()));
+    }
+    // Same parameters, no events: nothing the animation does gets in a test's way.
+    static std::shared_ptr<const cv::AnimatorController> Silent() {
+        return Controller(R"({"parameters": [{"name": "Fire", "type": "bool"},
+            {"name": "Reload", "type": "bool"}, {"name": "PalyerWalkBlend", "type": "float"},
+            {"name": "WalkLR", "type": "float"}, {"name": "WalkFB", "type": "float"}],
+          "layers": [{"name": "Weapon", "states": [{"name": "Idle", "length": 1}]}]})");
     }
 
     cv::World world{cv::WorldOptions{1, kDt, 0.1f}};
