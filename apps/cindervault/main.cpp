@@ -10,12 +10,14 @@
 #include "engine/animation/animation_system.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/scene_manager.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/platform/paths.h"
 #include "engine/platform/state_dump.h"
 #include "engine/prefs/prefs.h"
 #include "engine/prefs/prefs_system.h"
+#include "engine/render/render_system.h"
 
 namespace {
 
@@ -146,6 +148,9 @@ int main(int argc, char** argv) {
         cv::World world({.seed = o.seed, .fixed_delta = 0.02f});
         world.AddSystem<cv::PrefsSystem>();
         world.AddSystem<cv::AnimationSystem>();
+        auto& audio = world.AddSystem<cv::AudioSystem>();
+        if (!o.headless) audio.OpenDevice();
+        world.AddSystem<cv::RenderSystem>();
         cv::StateDump::Add("prefs", PrefsJson);
         cv::StateDump::Add("frame", [] { return cv::Json(cv::Time::frameCount()); });
         cv::StateDump::Add("time", [] { return cv::Json(cv::Time::time()); });
