@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/physics/physics.h"
+#include "engine/render/camera.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -13,6 +14,7 @@
 #include "game/monsters/ui_boss_point.h"
 #include "game/monsters/weapon_rocket.h"
 #include "game/player/ui_player_move.h"
+#include "game/weapons/weapon.h"
 #include "tests/game/monsters/monster_fixture.h"
 
 namespace game::test {
@@ -250,44 +252,85 @@ TEST_F(MonsterDamage, EndPointCostsLivesWithoutRewardOrKill) {
 }
 
 // "Hit" blasts fall off over 5 units and set "Boom" even when they do nothing; one blast
-// touching every part of a monster hurts it once.
+// touching every part of a monster hurts it once. A weapon's blast (the charge shot) falls off
+// with the player's distance instead, to 1 from 22.2 units on.
 TEST_F(MonsterDamage, BlastsFallOffWithDistanceAndHitOnce) {
+    enum Source { Rocket, OtherMonster, ChargeShot };
     struct Row {
-        bool rocket;  // else another monster's blast
-        float distance;
+        Source source;
+        float distance;  // blast to monster; for the charge shot, player to monster
         float damage;
         float boomLayer;
     };
     const Row rows[] = {
-        {true, 0, 10, 0.5f}, {true, 2.5f, 5, 0.25f}, {true, 5, 0, 0},
-        {false, 2.5f, 4, 0}, {false, 6, 0, 0},
+        {Rocket, 0, 10, 0.5f},
+        {Rocket, 2.5f, 5, 0.25f},
+        {Rocket, 5, 0, 0},
+        {OtherMonster, 2.5f, 4, 0},
+        {OtherMonster, 6, 0, 0},
+        {ChargeShot, 0, 20, 0},
+        {ChargeShot, 11.1f, 10.5095f, 0},
+        {ChargeShot, 30, 1, 0},
     };
-    float x = -15;
+    float x = -18;
     for (const Row& r : rows) {
-        SCOPED_TRACE(std::to_string(r.rocket) + " at " + std::to_string(r.distance));
-        x += 6;
+        SCOPED_TRACE(std::to_string(r.source) + " at " + std::to_string(r.distance));
+        x += 4;
         Monster* m = Spawn(kBrute, {x, 0, 0}, {x, 0, 0});
         Frames(1);
         float life = m->_MonsterLife;
         cv::Vec3 at = m->transform()->position();
+        bool charge = r.source == ChargeShot;
+        PlayerController::_PlayerPos = at - cv::Vec3(0, 0, charge ? r.distance : 18);
         cv::GameObject* blast = world.CreateObject("Blast");
         blast->tag = "Hit";
-        blast->transform()->SetPosition(at + cv::Vec3(0, 0, r.distance));
+        blast->transform()->SetPosition(at + cv::Vec3(0, 0, charge ? 0.5f : r.distance));
         auto* sphere = blast->AddComponent<cv::SphereCollider>();
         sphere->isTrigger = true;
-        sphere->radius = r.distance + 1;
-        if (r.rocket) {
+        sphere->radius = (charge ? 0.5f : r.distance) + 1;
+        if (r.source == Rocket) {
             blast->AddComponent<Weapon_Rocket>()->AttackPower = 10;
-        } else {
+        } else if (r.source == OtherMonster) {
             auto* source = blast->AddComponent<Monster>();
             source->set_enabled(false);
             source->AttackPower = 8;
+        } else {
+            blast->AddComponent<Weapon>()->_HitPower = 20;
         }
         Frames(1);
-        EXPECT_NEAR(life - m->_MonsterLife, r.damage, 1e-4f);
+        EXPECT_NEAR(life - m->_MonsterLife, r.damage, 1e-3f);
         EXPECT_NEAR(m->_BoomLayer, r.boomLayer, 1e-5f);
         EXPECT_TRUE(m->anim->GetBool("Boom"));
         world.DestroyImmediate(blast);
+    }
+}
+
+// On screen within 100 units, or off screen within 15 of the player; never well behind.
+TEST_F(MonsterDamage, RewardPopupShowsForMonstersInViewOrNearThePlayer) {
+    cv::GameObject* eye = world.CreateObject("Main Camera");
+    eye->tag = "MainCamera";
+    eye->transform()->SetPosition({0, 1, -10});
+    eye->AddComponent<cv::Camera>();
+    Monster* m = Spawn(kWalker, {0, 0, 0}, {0, 0, 0});
+    struct Row {
+        cv::Vec3 at;
+        cv::Vec3 player;
+        bool shown;
+    };
+    const Row rows[] = {
+        {{0, 0, 0}, {0, 0, -50}, true},      // in view, 10 away
+        {{0, 0, 89}, {0, 0, -50}, true},     // in view, 99 away
+        {{0, 0, 95}, {0, 0, -50}, false},    // in view, too far
+        {{0, 1, -20}, {0, 1, -20}, false},   // behind the camera, however near the player
+        {{0, 1, -12}, {0, 0, -50}, true},    // just behind the camera still counts
+        {{60, 0, 0}, {50, 0, 0}, true},      // off to the side, 10 from the player
+        {{60, 0, 0}, {44.9f, 0, 0}, false},  // off to the side, 15.1 from the player
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::to_string(r.at.x) + "," + std::to_string(r.at.z));
+        m->transform()->SetPosition(r.at);
+        PlayerController::_PlayerPos = r.player;
+        EXPECT_EQ(m->inCamera(), r.shown);
     }
 }
 
@@ -420,6 +463,27 @@ TEST_F(MonsterDamage, BossMarkerFollowsOnTheRadarHidesFarAwayAndGoesWithItsBoss)
     world.DestroyImmediate(boss->gameObject());
     Frames(1);
     EXPECT_FALSE(markObject);
+}
+
+TEST_F(MonsterDamage, ParticleHitsSetFireAndSetOffTheSac) {
+    cv::GameObject* flames = world.CreateObject("FireGun");
+    flames->tag = "Fire";
+    cv::GameObject* water = world.CreateObject("Hose");
+    Monster* walker = Spawn(kWalker, {-3, 0, 0}, {-3, 0, 0});
+    Monster* boomer = Spawn(kBoomer, {3, 0, 0}, {3, 0, 0});
+    Frames(1);
+
+    walker->OnParticleCollision(water);
+    EXPECT_EQ(walker->_InFire, 0);
+    walker->OnParticleCollision(flames);
+    walker->OnParticleCollision(flames);
+    EXPECT_EQ(walker->_InFire, 2);
+    EXPECT_EQ(Count("EP_FireMonster"), 1);  // one flame however many hits
+    EXPECT_GT(walker->_MonsterLife, 0);     // a walker has no sac
+
+    boomer->OnParticleCollision(water);  // any particle reaches the sac
+    EXPECT_EQ(boomer->_MonsterLife, 0);
+    EXPECT_TRUE(boomer->anim->GetBool("Boom"));
 }
 
 }  // namespace

@@ -175,6 +175,31 @@ TEST_F(MonsterMovement, SubMonsterBitesThePlayerOnceAndDies) {
     EXPECT_FALSE(self);
 }
 
+TEST_F(MonsterMovement, SpitFliesFromTheMouthAndGoesAfterOneAndAHalfSeconds) {
+    Monster* m = Spawn(kWalker, {0, 0, 0}, {0, 0, 0});
+    cv::GameObject* mouth = world.CreateObject("Mouth", m->transform());
+    mouth->transform()->SetLocalPosition({0, 1.6f, 0.3f});
+    m->_Mouth = mouth->transform();
+    Frames(1);
+    m->transform()->SetEulerAngles({0, 90, 0});
+    cv::InvokeOp(*m, "Todu");
+    cv::GameObject* spit = cv::GameObject::Find("ep_du(Clone)");
+    ASSERT_NE(spit, nullptr);
+    cv::Ref<cv::GameObject> ref = spit;
+    EXPECT_LT(cv::Vec3::Distance(spit->transform()->position(), mouth->transform()->position()),
+              1e-4f);
+    cv::Vec3 v = spit->GetComponent<cv::Rigidbody>()->velocity();
+    EXPECT_LT(cv::Vec3::Distance(v, m->transform()->forward() * 15), 1e-3f);
+    Seconds(1.4f);
+    EXPECT_TRUE(ref);
+    Seconds(0.2f);
+    EXPECT_FALSE(ref);
+
+    m->_Mouth = nullptr;  // without a mouth it cannot spit
+    cv::InvokeOp(*m, "Todu");
+    EXPECT_EQ(cv::GameObject::Find("ep_du(Clone)"), nullptr);
+}
+
 class WayPoints : public MonsterWorld {
   protected:
     // A way point under a turned and moved route: an area box (off, as only its size and centre
