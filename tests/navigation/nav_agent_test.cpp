@@ -345,6 +345,11 @@ TEST_F(CorridorWorld, MovedBoxCarvesWhereItIsNow) {
     NavMeshPath p;
     NavMesh::CalculatePath(kRoomA, kRoomB, p);
     ASSERT_EQ(p.status, NavMeshPathStatus::PathPartial);
+    box->size = {1, 1, 1};  // a field change alone re-carves: the corridor opens
+    Frames(20);
+    NavMesh::CalculatePath(kRoomA, kRoomB, p);
+    EXPECT_EQ(p.status, NavMeshPathStatus::PathComplete);
+    box->size = {1, 1, 6};
     box->transform()->SetPosition({10, 0.5f, 0});  // into room B, clear of the corridor
     Frames(20);
     NavMesh::CalculatePath(kRoomA, {12, 0, 0}, p);

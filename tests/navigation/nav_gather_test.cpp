@@ -1,7 +1,5 @@
 // The mesh of a scene comes from its colliders marked walkable.
 
-#if __has_include("engine/physics/box_collider.h")
-
 #include <gtest/gtest.h>
 
 #include "engine/core/world.h"
@@ -66,5 +64,3 @@ TEST_F(ColliderScene, ASceneWithoutWalkableCollidersHasNoMesh) {
 
 }  // namespace
 }  // namespace cv
-
-#endif
