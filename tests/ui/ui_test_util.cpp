@@ -1,0 +1,5 @@
+#include "tests/ui/ui_test_util.h"
+
+namespace cvtest {
+CV_REGISTER(PointerProbe, r) {}
+}  // namespace cvtest
