@@ -1,6 +1,7 @@
 #include "engine/physics/physics_settings.h"
 
-#include <fstream>
+#include "engine/assets/resources.h"
+#include "engine/assets/settings.h"
 
 namespace cv {
 
@@ -33,19 +34,9 @@ PhysicsSettings PhysicsSettings::FromJson(const Json& section, const LoadContext
     return s;
 }
 
-PhysicsSettings PhysicsSettings::LoadFile(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) throw LoadError(file.string(), "", "cannot be read");
-    Json j;
-    try {
-        j = Json::parse(in);
-    } catch (const Json::parse_error& e) {
-        throw LoadError(file.string(), "", std::string("is not valid JSON: ") + e.what());
-    }
-    LoadContext ctx(file.string());
-    if (!j.is_object()) ctx.Fail("an object", j);
-    auto it = j.find("physics");
-    return FromJson(it == j.end() ? Json() : *it, ctx.Child("physics"));
+PhysicsSettings PhysicsSettings::FromSettings() {
+    LoadContext ctx((Resources::root() / "settings.json").string(), "/physics");
+    return FromJson(Settings::Section("physics"), ctx);
 }
 
 }  // namespace cv

@@ -8,8 +8,6 @@
 //
 // Both keys are optional; any other key is an error.
 
-#include <filesystem>
-
 #include "engine/core/reflection.h"
 #include "engine/physics/layers.h"
 
@@ -21,8 +19,8 @@ struct PhysicsSettings {
 
     // Reads the section itself; throws LoadError naming the file and pointer.
     static PhysicsSettings FromJson(const Json& section, const LoadContext& ctx);
-    // Reads the "physics" section of a settings file (defaults when absent).
-    static PhysicsSettings LoadFile(const std::filesystem::path& file);
+    // The "physics" section of the game's settings.json (defaults when absent).
+    static PhysicsSettings FromSettings();
 };
 
 }  // namespace cv

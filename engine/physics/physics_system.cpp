@@ -293,16 +293,18 @@ void PhysicsSystem::Refresh(Collider* c) {
 
 // --- keeping Bullet in step ---
 
-void PhysicsSystem::SyncBody(Rigidbody* r) {
+void PhysicsSystem::SyncBody(Rigidbody* r, bool atStep) {
     phys::BulletWorld& w = *world_;
     phys::Handle h = r->body_;
     Transform* t = r->transform();
     if (!h) return;
     if (r->isKinematic != r->kinematic_) {
-        Vec3 v = r->velocity();
         r->kinematic_ = r->isKinematic;
         w.SetBodyMotion(h, r->kinematic_ ? phys::Motion::Kinematic : phys::Motion::Dynamic);
-        if (!r->kinematic_) w.SetBodyVelocity(h, v);
+        // Handed to the simulation at rest; held still when taken from it.
+        r->velocity_ = r->angular_velocity_ = {};
+        w.SetBodyVelocity(h, {});
+        w.SetBodyAngularVelocity(h, {});
         r->last_position_ = t->position();
         r->last_rotation_ = t->rotation();
     }
@@ -326,6 +328,13 @@ void PhysicsSystem::SyncBody(Rigidbody* r) {
     }
     if (int layer = r->gameObject()->layer; layer != r->layer_)
         w.SetBodyLayer(h, r->layer_ = layer);
+    // Moves asked for with MovePosition happen at the step.
+    if (atStep && (r->move_position_ || r->move_rotation_)) {
+        t->SetPositionAndRotation(r->move_position_.value_or(t->position()),
+                                  r->move_rotation_.value_or(t->rotation()));
+        r->move_position_.reset();
+        r->move_rotation_.reset();
+    }
     const uint64_t v = t->version();
     if (v != r->version_) {
         r->version_ = v;
@@ -370,8 +379,8 @@ void PhysicsSystem::SyncCollider(Collider* c) {
     }
 }
 
-void PhysicsSystem::SyncAll() {
-    for (size_t i = 0; i < bodies_.size(); ++i) SyncBody(bodies_[i]);
+void PhysicsSystem::SyncAll(bool atStep) {
+    for (size_t i = 0; i < bodies_.size(); ++i) SyncBody(bodies_[i], atStep);
     for (size_t i = 0; i < colliders_.size(); ++i) SyncCollider(colliders_[i]);
     if (layers_dirty_) {
         world_->RefreshLayerFilter();
@@ -416,6 +425,7 @@ void PhysicsSystem::WriteBack(float dt) {
             Quat q = t->rotation();
             r->velocity_ = (p - r->last_position_) / dt;
             r->angular_velocity_ = AngularVelocity(r->last_rotation_, q, dt);
+            r->contact_velocity_ = r->velocity_;
         }
         r->last_position_ = t->position();
         r->last_rotation_ = t->rotation();
@@ -440,16 +450,7 @@ void PhysicsSystem::OnFixedStep(float dt) {
     unloading_ = false;
     if (!(dt > 0) || !std::isfinite(dt)) return;
     last_dt_ = dt;
-    // Moves asked for with MovePosition happen now, then everything goes to Bullet.
-    for (Rigidbody* r : bodies_) {
-        if (!r->move_position_ && !r->move_rotation_) continue;
-        Transform* t = r->transform();
-        t->SetPositionAndRotation(r->move_position_.value_or(t->position()),
-                                  r->move_rotation_.value_or(t->rotation()));
-        r->move_position_.reset();
-        r->move_rotation_.reset();
-    }
-    SyncAll();
+    SyncAll(true);
     for (Rigidbody* r : bodies_) {
         if (!r->body_ || r->kinematic_) {
             r->accel_force_ = {};
@@ -460,6 +461,8 @@ void PhysicsSystem::OnFixedStep(float dt) {
             r->accel_force_ = {};
         }
     }
+    for (Rigidbody* r : bodies_)
+        if (r->body_ && !r->kinematic_) r->contact_velocity_ = world_->BodyVelocity(r->body_);
     world_->Step(dt);
     WriteBack(dt);
 
@@ -525,7 +528,7 @@ void PhysicsSystem::Deliver(std::vector<Event>& events) {
 }
 
 Vec3 PhysicsSystem::VelocityOf(const Collider* c) const {
-    return c->body_ ? c->body_->velocity() : Vec3{};
+    return c->body_ ? c->body_->contact_velocity_ : Vec3{};
 }
 
 void PhysicsSystem::Send(Phase phase, const Pair& p, GameObject* bodyA, GameObject* bodyB, bool toA,

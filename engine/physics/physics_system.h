@@ -110,10 +110,10 @@ class PhysicsSystem : public WorldSystem {
         Delivery* outer = nullptr;
     };
 
-    void SyncAll();
+    void SyncAll(bool atStep = false);
     void SyncRecent();
     void EnsureSynced();
-    void SyncBody(Rigidbody* r);
+    void SyncBody(Rigidbody* r, bool atStep);
     void SyncCollider(Collider* c);
     void Attach(Collider* c);
     Rigidbody* FindBody(const Collider* c) const;

@@ -65,7 +65,9 @@ class Rigidbody : public Component {
     Vec3 velocity_, angular_velocity_;  // kept while not in a physics world
     std::optional<Vec3> move_position_;
     std::optional<Quat> move_rotation_;
-    Vec3 accel_force_;  // Acceleration-mode forces, turned into newtons at the step
+    Vec3 accel_force_;
+    Vec3 contact_velocity_;  // as the last step's contacts saw it (before the solver)  //
+                             // Acceleration-mode forces, turned into newtons at the step
     uint64_t version_ = 0;
     Vec3 last_position_;  // at the previous step, for kinematic velocity
     Quat last_rotation_;

@@ -88,8 +88,15 @@ TEST_F(PassThrough, DeactivatedOrDestroyedObjectsHearNothingMore) {
     struct Case {
         const char* what;
         bool destroy;
+        std::vector<std::string> expect;
     };
-    for (Case c : {Case{"deactivate", false}, Case{"destroy", true}}) {
+    // A destroyed object stays until the end of the frame, so the next step
+    // still sees it; a deactivated one leaves at once.
+    const Case cases[] = {
+        {"deactivate", false, {"Zone:trigger-exit:Other"}},
+        {"destroy", true, {"Zone:trigger-stay:Other", "Zone:trigger-exit:Other"}},
+    };
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         log.clear();
         GameObject* w = Walker("Other", {0, 0, 0});
@@ -101,7 +108,7 @@ TEST_F(PassThrough, DeactivatedOrDestroyedObjectsHearNothingMore) {
         else
             w->SetActive(false);
         Frames(3);
-        EXPECT_EQ(log, std::vector<std::string>{"Zone:trigger-exit:Other"});
+        EXPECT_EQ(log, c.expect);
         EXPECT_EQ(physics.touchingPairCount(), 0u);
         if (!c.destroy) world.DestroyImmediate(w);
     }
@@ -168,8 +175,8 @@ TEST_F(PhysicsTest, HandlersMayTakeCollidersAwayMidDelivery) {
         log.clear();
         GameObject* zone = Box("Zone", {0, 0, 0}, {2, 2, 2}, 0, true);
         zone->AddComponent<Meddler>()->act = c.act;
-        // Two walkers arriving in the same step.
-        Ref<GameObject> ra(Walker("A", {0, 0, 0})), rb(Walker("B", {0.2f, 0, 0})), rz(zone);
+        // Two walkers arriving in the same step, not touching each other.
+        Ref<GameObject> ra(Walker("A", {0, 0, -0.5f})), rb(Walker("B", {0, 0, 0.5f})), rz(zone);
         Frames(3);
         EXPECT_GE(Count("Zone:trigger-enter:A") + Count("Zone:trigger-enter:B") +
                       Count("A:trigger-enter:Zone") + Count("B:trigger-enter:Zone"),

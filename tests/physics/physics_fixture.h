@@ -104,10 +104,11 @@ class PhysicsTest : public ::testing::Test {
         return n;
     }
 
-    World world{WorldOptions{1, kDt, 0.1f}};
-    PhysicsSystem& physics = world.AddSystem<PhysicsSystem>();
+    // Declared before the world: tearing the world down still sends ends.
     std::vector<std::string> log;
     std::vector<std::string> warnings;
+    World world{WorldOptions{1, kDt, 0.1f}};
+    PhysicsSystem& physics = world.AddSystem<PhysicsSystem>();
 
   private:
     int sink_ = 0;
