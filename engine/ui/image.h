@@ -16,7 +16,7 @@ class Image : public Graphic {
     AssetRef<Sprite> sprite;  // none: a plain rectangle in the colour
     float fillAmount = 1;     // 0..1 share drawn (bars, cooldown dials)
 
-    // By resource path ("Prefabs/UI/UI_Scene"); "" clears. Throws LoadError
+    // By resource path ("Sprites/UI/UI_Scene"); "" clears. Throws LoadError
     // when the sprite file is bad.
     void SetSprite(std::string_view path);
     // The sprite's name ("UI_Scene"), "" without one.

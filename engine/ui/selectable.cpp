@@ -7,6 +7,10 @@
 namespace cv {
 
 void FieldCodec<UiDirection>::Read(const Json& j, UiDirection& v, const LoadContext& c) {
+    if (j.is_number_integer() && j.get<int>() >= 0 && j.get<int>() <= 3) {
+        v = static_cast<UiDirection>(j.get<int>());
+        return;
+    }
     std::string s = j.is_string() ? j.get<std::string>() : "";
     if (s == "LeftToRight")
         v = UiDirection::LeftToRight;
@@ -17,7 +21,7 @@ void FieldCodec<UiDirection>::Read(const Json& j, UiDirection& v, const LoadCont
     else if (s == "TopToBottom")
         v = UiDirection::TopToBottom;
     else
-        c.Fail("LeftToRight, RightToLeft, BottomToTop or TopToBottom", j);
+        c.Fail("LeftToRight, RightToLeft, BottomToTop or TopToBottom (or 0..3)", j);
 }
 
 Json FieldCodec<UiDirection>::Write(UiDirection v) {

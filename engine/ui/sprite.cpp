@@ -2,9 +2,16 @@
 
 #include <filesystem>
 
+#include "engine/assets/asset_kinds.h"
+#include "engine/assets/resources.h"
+
 namespace cv {
 
 namespace {
+
+// cv-validate checks sprite files under Sprites/ ("Prefabs/" holds templates only).
+[[maybe_unused]] const bool kSpritesKind =
+    AssetKinds::Add("Sprites", [](const std::string& p) { Resources::Load<Sprite>(p); });
 
 // One UTF-8 character, or 0 when `s` is not exactly one valid character.
 char32_t SingleCodepoint(const std::string& s) {
@@ -33,7 +40,7 @@ std::shared_ptr<Sprite> Sprite::FromJson(const Json& j, const LoadContext& ctx) 
         const std::string& k = it.key();
         if (k != "shape" && k != "glyph" && k != "color" && k != "size" && k != "corner" &&
             k != "thickness")
-            ctx.Child(k).Fail("no key \"" + k + "\" in a sprite");
+            ctx.Child(k).Fail("unknown key \"" + k + "\" in a sprite");
     }
     auto s = std::make_shared<Sprite>();
     s->name = std::filesystem::path(ctx.file()).stem().string();

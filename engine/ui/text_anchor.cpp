@@ -21,8 +21,13 @@ std::optional<TextAnchor> TextAnchorFromName(std::string_view n) {
 }
 
 void FieldCodec<TextAnchor>::Read(const Json& j, TextAnchor& v, const LoadContext& c) {
-    auto a = j.is_string() ? TextAnchorFromName(j.get<std::string>()) : std::nullopt;
-    if (!a) c.Fail("an alignment such as \"UpperLeft\", \"MiddleCenter\" or \"LowerRight\"", j);
+    std::optional<TextAnchor> a;
+    if (j.is_string()) a = TextAnchorFromName(j.get<std::string>());
+    if (j.is_number_integer() && j.get<int>() >= 0 && j.get<int>() < int(kNames.size()))
+        a = static_cast<TextAnchor>(j.get<int>());
+    if (!a)
+        c.Fail("an alignment such as \"UpperLeft\", \"MiddleCenter\" or \"LowerRight\" (or 0..8)",
+               j);
     v = *a;
 }
 

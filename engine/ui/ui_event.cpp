@@ -28,10 +28,11 @@ void FieldCodec<UiBinding>::Read(const Json& j, UiBinding& v, const LoadContext&
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& k = it.key();
         if (k != "object" && k != "component" && k != "call" && k != "arg" && k != "dynamic")
-            c.Child(k).Fail("no key \"" + k + "\" in a binding");
+            c.Child(k).Fail("unknown key \"" + k + "\" in a binding");
     }
     auto obj = j.find("object");
-    if (obj == j.end()) c.Child("object").Fail("the target object: a name or {\"ref\": path}");
+    if (obj == j.end())
+        c.Child("object").Fail("missing the target object: a name or {\"ref\": path}");
     if (obj->is_string() && !obj->get<std::string>().empty())
         v.object = obj->get<std::string>();
     else if (obj->is_object() && obj->contains("ref"))

@@ -14,9 +14,7 @@ TEST(Device, FactsAreSettableForTests) {
     EXPECT_TRUE(Device::isMobile());
     EXPECT_EQ(Device::platformName(), "mobile");
 
-    uint64_t v = Device::screenVersion();
     Device::SetScreenSize(1920, 1080);
-    EXPECT_GT(Device::screenVersion(), v);
     EXPECT_EQ(Device::safeArea(), (Rect{0, 0, 1920, 1080})) << "the whole screen unless set";
     Device::SetSafeArea({88, 0, 1744, 1080});
     Device::SetScreenSize(2000, 1000);

@@ -29,7 +29,7 @@ TEST(Sprite, ShapesAndGlyphsAreCheckedAtLoad) {
     };
     for (const Case& c : cases) {
         try {
-            auto s = Sprite::FromJson(Json::parse(c.json), LoadContext("Prefabs/UI/Dot.json"));
+            auto s = Sprite::FromJson(Json::parse(c.json), LoadContext("Sprites/UI/Dot.json"));
             EXPECT_EQ(c.pointer, nullptr) << "accepted " << c.json;
             EXPECT_EQ(s->name, "Dot");
         } catch (const LoadError& e) {
@@ -47,12 +47,12 @@ TEST(Sprite, ImageTakesASpriteByResourcePath) {
     {
         cvtest::UiWorld ui;
         auto* img = ui.Widget("Scene", ui.Canvas("HUD"), {0, 0, 10, 10})->GetComponent<Image>();
-        img->SetSprite("Prefabs/UI/UI_Scene");
+        img->SetSprite("Sprites/UI/UI_Scene");
         EXPECT_EQ(img->spriteName(), "UI_Scene");
         EXPECT_EQ(img->sprite->shape, Sprite::Shape::RoundedRect);
-        img->SetSprite("Prefabs/UI/UI_Star");
+        img->SetSprite("Sprites/UI/UI_Star");
         EXPECT_EQ(img->sprite->kind, Sprite::Kind::Glyph);
-        EXPECT_THROW(img->SetSprite("Prefabs/UI/Missing"), LoadError);
+        EXPECT_THROW(img->SetSprite("Sprites/UI/Missing"), LoadError);
         img->SetSprite("");
         EXPECT_EQ(img->spriteName(), "");
     }

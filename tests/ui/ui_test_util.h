@@ -46,6 +46,17 @@ class PointerProbe : public cv::Component,
     void Note(const char* what) { journal.push_back(gameObject()->name + ":" + what); }
 };
 
+// What a settings panel does with its widgets: writes preferences.
+class UiPrefProbe : public cv::Component {
+    CV_COMPONENT(UiPrefProbe)
+  public:
+    void Write(int v);
+    void Volume(float v);
+    void Vibrate(bool on);
+    void Name(const std::string& s);
+    void Ping();
+};
+
 struct UiWorld {
     cv::World world;
     cv::InputSystem& input = world.AddSystem<cv::InputSystem>();

@@ -10,26 +10,6 @@
 
 using namespace cv;
 
-namespace cvtest {
-// What a settings panel does with its widgets: writes preferences.
-class UiPrefProbe : public Component {
-    CV_COMPONENT(UiPrefProbe)
-  public:
-    void Write(int v) { Prefs::SetInt("UiTapped", v); }
-    void Volume(float v) { Prefs::SetFloat("UiVolume", v); }
-    void Vibrate(bool on) { Prefs::SetInt("UiVibrate", on ? 1 : 0); }
-    void Name(const std::string& s) { Prefs::SetString("UiName", s); }
-    void Ping() { Prefs::SetInt("UiPing", Prefs::GetInt("UiPing") + 1); }
-};
-CV_REGISTER(UiPrefProbe, r) {
-    r.Op("Write", &UiPrefProbe::Write);
-    r.Op("Volume", &UiPrefProbe::Volume);
-    r.Op("Vibrate", &UiPrefProbe::Vibrate);
-    r.Op("Name", &UiPrefProbe::Name);
-    r.Op("Ping", &UiPrefProbe::Ping);
-}
-}  // namespace cvtest
-
 namespace {
 
 UiEvent Bindings(const std::string& json) {
