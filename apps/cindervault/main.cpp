@@ -14,6 +14,8 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/input/input_system.h"
+#include "engine/navigation/nav_mesh_system.h"
+#include "engine/physics/physics_system.h"
 #include "engine/platform/device.h"
 #include "engine/platform/paths.h"
 #include "engine/platform/state_dump.h"
@@ -152,11 +154,14 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     int code = 0;
-    {
+    try {
         cv::World world({.seed = o.seed, .fixed_delta = 0.02f});
         world.AddSystem<cv::PrefsSystem>();
         auto& input = world.AddSystem<cv::InputSystem>();
         world.AddSystem<cv::EventSystem>();
+        world.AddSystem<cv::PhysicsSystem>(cv::PhysicsSettings::FromSettings());
+        world.AddSystem<cv::NavMeshSystem>(cv::NavMeshSettings::FromSettings(),
+                                           dirs.cache / "navmesh");
         world.AddSystem<cv::AnimationSystem>();
         auto& audio = world.AddSystem<cv::AudioSystem>();
         if (!o.headless) audio.OpenDevice();
@@ -207,6 +212,10 @@ int main(int argc, char** argv) {
         }
         cv::Prefs::Save();
         if (o.dumpState && !cv::StateDump::WriteFile(*o.dumpState)) code = 1;
+    } catch (const std::exception& e) {
+        // A bad settings file or a failure no frame could recover from.
+        std::fprintf(stderr, "cindervault: %s\n", e.what());
+        code = 1;
     }
     cv::Prefs::Close();
     cv::Log::RemoveSink(sink);

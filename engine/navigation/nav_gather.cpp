@@ -3,16 +3,11 @@
 
 #include "engine/core/world.h"
 #include "engine/navigation/nav_build_input.h"
-
-#if __has_include("engine/physics/collider.h")
 #include "engine/physics/collider.h"
-#define CV_NAV_HAS_COLLIDERS 1
-#endif
 
 namespace cv {
 
 void GatherWalkableGeometry(NavMeshBuildInput& out) {
-#ifdef CV_NAV_HAS_COLLIDERS
     World* w = World::current_or_null();
     if (!w) return;
     std::vector<Vec3> verts;
@@ -24,9 +19,6 @@ void GatherWalkableGeometry(NavMeshBuildInput& out) {
         c->AppendWorldTriangles(verts, indices);
         out.AddPiece(verts, indices);
     }
-#else
-    (void)out;
-#endif
 }
 
 }  // namespace cv

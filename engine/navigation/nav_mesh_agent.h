@@ -98,6 +98,7 @@ class NavMeshAgent : public Component {
     Vec3 written_;  // transform position as last written by navigation
     uint64_t written_version_ = 0;
     NavMeshCore::AgentParams applied_;
+    uint64_t mesh_seen_ = 0;  // mesh version its path was last checked against
 };
 
 }  // namespace cv

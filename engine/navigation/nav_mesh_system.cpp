@@ -13,6 +13,8 @@ namespace {
 
 constexpr double kRecarveInterval = 0.25;  // s between re-carves of a moving box
 constexpr float kMovedEpsilon = 1e-4f;     // m: below this a transform counts as untouched
+constexpr float kJumpDistance = 1.5f;      // m: a destination moved further is a new target
+constexpr float kTurnThreshold = 1.0f;     // degrees a carving box must turn to re-carve
 
 float YawOf(const Transform& t) {
     Vec3 f = t.rotation() * Vec3::Forward();
@@ -147,10 +149,9 @@ void NavMeshSystem::OnNavigate(float dt) {
 
     for (NavMeshObstacle* o : obstacles_) SyncObstacle(*o);
     core_.UpdateObstacles(settings_.obstacleTilesPerFrame);
-    bool meshChanged = core_.version() != mesh_version_;
     mesh_version_ = core_.version();
 
-    for (NavMeshAgent* a : agents_) PrepareAgent(*a, dt, meshChanged);
+    for (NavMeshAgent* a : agents_) PrepareAgent(*a, dt);
     core_.UpdateCrowd(dt);
     for (NavMeshAgent* a : agents_) ReadAgent(*a, dt);
 }
@@ -158,7 +159,8 @@ void NavMeshSystem::OnNavigate(float dt) {
 void NavMeshSystem::SyncObstacle(NavMeshObstacle& o) {
     Transform* t = o.transform();
     uint64_t v = t->version();
-    if (o.carve_id_ && v == o.seen_version_) return;
+    if (o.carve_id_ && v == o.seen_version_ && o.size == o.seen_size_ && o.center == o.seen_center_)
+        return;
     if (!o.carving) {
         if (o.carve_id_) core_.RemoveObstacle(o.carve_id_);
         o.carve_id_ = 0;
@@ -178,9 +180,11 @@ void NavMeshSystem::SyncObstacle(NavMeshObstacle& o) {
         float thr = std::max(o.moveThreshold, 0.0f);
         bool moved = Vec3::Distance(c, o.carved_center_) > thr ||
                      Vec3::Distance(half, o.carved_half_) > thr ||
-                     std::fabs(WrapAngle(yaw - o.carved_yaw_)) > std::max(thr, 0.5f);
+                     std::fabs(WrapAngle(yaw - o.carved_yaw_)) > kTurnThreshold;
         if (!moved) {
             o.seen_version_ = v;
+            o.seen_size_ = o.size;
+            o.seen_center_ = o.center;
             return;
         }
         if (clock_ - o.carve_time_ < kRecarveInterval) return;  // look again next frame
@@ -192,6 +196,8 @@ void NavMeshSystem::SyncObstacle(NavMeshObstacle& o) {
     o.carved_yaw_ = yaw;
     o.carve_time_ = clock_;
     o.seen_version_ = v;
+    o.seen_size_ = o.size;
+    o.seen_center_ = o.center;
 }
 
 void NavMeshSystem::Write(NavMeshAgent& a, Vec3 meshPos) {
@@ -226,7 +232,7 @@ void NavMeshSystem::Request(NavMeshAgent& a) {
     }
 }
 
-void NavMeshSystem::PrepareAgent(NavMeshAgent& a, float dt, bool meshChanged) {
+void NavMeshSystem::PrepareAgent(NavMeshAgent& a, float dt) {
     Transform* t = a.transform();
     const Vec3 up = Vec3::Up() * a.baseOffset;
     if (a.followTransform) a.velocity_ = {};
@@ -234,7 +240,12 @@ void NavMeshSystem::PrepareAgent(NavMeshAgent& a, float dt, bool meshChanged) {
         a.applied_ = a.Params();
         a.crowd_ = core_.AddAgent(t->position() - up, a.applied_);
         if (a.crowd_ < 0) {
-            Leave(a);  // no mesh near: try again next frame
+            if (core_.agentCount() >= settings_.maxAgents)
+                Log::WarnOnce("NavMeshSystem:crowd-full",
+                              fmt::format("navmesh: more than {} agents; the rest wait (raise "
+                                          "navigation.maxAgents)",
+                                          settings_.maxAgents));
+            Leave(a);  // no mesh near, or no room: try again next frame
             return;
         }
         Write(a, core_.GetAgent(a.crowd_).position);
@@ -280,21 +291,28 @@ void NavMeshSystem::PrepareAgent(NavMeshAgent& a, float dt, bool meshChanged) {
             a.dest_dirty_ = false;  // close enough to the path we have
         } else {
             // A target that keeps moving is chased in steps: a new request
-            // cancels the full search of the last one, so let that finish.
+            // cancels the full search of the last one, so let that finish. A
+            // jump to another target goes as soon as the last search is done.
             double since = clock_ - a.request_time_;
             bool settled = core_.GetAgent(a.crowd_).target != NavMeshCore::Target::Pending;
-            if (!a.requested_set_ || (settled && since >= s.replanInterval) ||
+            bool jump = Vec3::Distance(a.dest_, a.requested_) > kJumpDistance;
+            if (!a.requested_set_ || (settled && (jump || since >= s.replanInterval)) ||
                 since >= 4.0 * s.replanInterval)
                 Request(a);
         }
-    } else if (meshChanged && a.has_dest_ && a.requested_set_) {
-        // Tiles were rebuilt: a path through them may be cut, a partial one opened.
+    } else if (a.mesh_seen_ != mesh_version_ && a.has_dest_ && a.requested_set_) {
+        // Tiles were rebuilt: a path through them may be cut, a partial one
+        // opened. A search still running is looked at once it has finished.
         NavMeshCore::AgentState st = core_.GetAgent(a.crowd_);
+        if (st.target == NavMeshCore::Target::Pending) return;
+        a.mesh_seen_ = mesh_version_;
         if (a.status_ == NavMeshPathStatus::PathInvalid ||
             (st.target == NavMeshCore::Target::Valid &&
              (st.partial || !core_.CorridorValid(a.crowd_))))
             Request(a);
+        return;
     }
+    a.mesh_seen_ = mesh_version_;
 }
 
 void NavMeshSystem::ReadAgent(NavMeshAgent& a, float dt) {

@@ -67,7 +67,7 @@ class NavMeshSystem : public WorldSystem {
     static void Unlink(std::vector<T*>& list, T* item);
 
     void SyncObstacle(NavMeshObstacle& o);
-    void PrepareAgent(NavMeshAgent& a, float dt, bool meshChanged);
+    void PrepareAgent(NavMeshAgent& a, float dt);
     void ReadAgent(NavMeshAgent& a, float dt);
     void Request(NavMeshAgent& a);
     void Write(NavMeshAgent& a, Vec3 meshPos);
@@ -80,7 +80,7 @@ class NavMeshSystem : public WorldSystem {
     std::vector<NavMeshAgent*> agents_;        // in the order they were enabled
     std::vector<NavMeshObstacle*> obstacles_;  // same
     double clock_ = 0;                         // navigation time, seconds
-    uint64_t mesh_version_ = 0;
+    uint64_t mesh_version_ = 0;                // of the mesh after this frame's tile rebuilds
 };
 
 }  // namespace cv

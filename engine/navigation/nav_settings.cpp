@@ -1,6 +1,7 @@
 #include "engine/navigation/nav_settings.h"
 
-#include <fstream>
+#include "engine/assets/resources.h"
+#include "engine/assets/settings.h"
 
 namespace cv {
 
@@ -12,7 +13,7 @@ void Positive(float v, const LoadContext& c) {
 
 }  // namespace
 
-NavMeshSettings NavMeshSettingsFromJson(const Json& j, const LoadContext& ctx) {
+NavMeshSettings NavMeshSettings::FromJson(const Json& j, const LoadContext& ctx) {
     NavMeshSettings s;
     if (j.is_null()) return s;
     if (!j.is_object()) ctx.Fail("an object", j);
@@ -70,16 +71,10 @@ NavMeshSettings NavMeshSettingsFromJson(const Json& j, const LoadContext& ctx) {
     return s;
 }
 
-NavMeshSettings NavMeshSettingsFromFile(const std::filesystem::path& file) {
-    std::ifstream f(file);
-    if (!f) return {};
-    Json j = Json::parse(f, nullptr, false);
-    LoadContext ctx(file.string());
-    if (j.is_discarded()) ctx.Fail("malformed JSON");
-    if (!j.is_object()) ctx.Fail("an object", j);
-    auto it = j.find("navigation");
-    if (it == j.end()) return {};
-    return NavMeshSettingsFromJson(*it, ctx.Child("navigation"));
+NavMeshSettings NavMeshSettings::FromSettings() {
+    std::string file = (Resources::root() / "settings.json").string();
+    return NavMeshSettings::FromJson(Settings::Section("navigation"),
+                                     LoadContext(file, "/navigation"));
 }
 
 }  // namespace cv

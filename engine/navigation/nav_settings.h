@@ -4,8 +4,6 @@
 //                  "agentSlope": 45, "cellSize": 0.25, "tileSize": 48}
 // Every key is optional; an unknown key or a value out of range is a LoadError.
 
-#include <filesystem>
-
 #include "engine/core/math.h"
 #include "engine/core/reflection.h"
 
@@ -31,12 +29,11 @@ struct NavMeshSettings {
     // Least time between re-plans towards a moving destination: a request every
     // frame would cancel the full search and leave only partial quick paths.
     float replanInterval = 0.25f;
-};
 
-// Reads a "navigation" section; `ctx` points at it for error messages.
-NavMeshSettings NavMeshSettingsFromJson(const Json& section, const LoadContext& ctx);
-// The "navigation" section of a settings file; defaults when the file or the
-// section is missing. A malformed file is a LoadError naming it.
-NavMeshSettings NavMeshSettingsFromFile(const std::filesystem::path& settingsFile);
+    // Reads a "navigation" section; `ctx` points at it for error messages.
+    static NavMeshSettings FromJson(const Json& section, const LoadContext& ctx);
+    // The "navigation" section of the game's settings.json; defaults when absent.
+    static NavMeshSettings FromSettings();
+};
 
 }  // namespace cv

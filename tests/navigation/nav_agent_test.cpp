@@ -114,6 +114,35 @@ TEST_F(WallWorld, PathsToPointsOffTheMeshFail) {
     EXPECT_LT(Vec3::Distance(agent->transform()->position(), {-5, 0, 0}), 0.05f) << "stays put";
 }
 
+TEST_F(WallWorld, ANewTargetIsTakenAtOnceAndAMovingOneInSteps) {
+    NavMeshAgent* agent = Agent({-8, 0, -8});
+    auto pathEnd = [&] {
+        NavMeshPath p = agent->path();
+        return p.corners.empty() ? Vec3{99, 99, 99} : p.corners.back();
+    };
+    agent->SetDestination({-8, 0, 8});
+    Frames(2);
+    EXPECT_LT(Vec3::Distance(pathEnd(), {-8, 0, 8}), 0.1f);
+    agent->SetDestination({-3, 0, 8});  // a jump: another target
+    Frames(1);
+    EXPECT_LT(Vec3::Distance(pathEnd(), {-3, 0, 8}), 0.1f);
+    // Creeping 2 cm a frame: followed, but at most once per replan interval.
+    int replans = 0;
+    Vec3 end = pathEnd();
+    for (int i = 1; i <= 25; ++i) {  // half a second
+        agent->SetDestination({-3 - 0.02f * i, 0, 8});
+        world.Step(kDt);
+        if (Vec3::Distance(pathEnd(), end) > 1e-4f) ++replans;
+        end = pathEnd();
+    }
+    EXPECT_GE(replans, 1);
+    EXPECT_LE(replans, 2);
+    // Within the destination tolerance nothing is re-planned at all.
+    agent->SetDestination(end + Vec3{0.05f, 0, 0});
+    Frames(20);
+    EXPECT_EQ(pathEnd(), end);
+}
+
 TEST_F(WallWorld, PlayerStyleAgentSlidesAlongTheWallInsteadOfPassingIt) {
     NavMeshAgent* player = Agent({-3, 0, 0}, "Player");
     player->followTransform = true;
@@ -316,6 +345,11 @@ TEST_F(CorridorWorld, MovedBoxCarvesWhereItIsNow) {
     NavMeshPath p;
     NavMesh::CalculatePath(kRoomA, kRoomB, p);
     ASSERT_EQ(p.status, NavMeshPathStatus::PathPartial);
+    box->size = {1, 1, 1};  // a field change alone re-carves: the corridor opens
+    Frames(20);
+    NavMesh::CalculatePath(kRoomA, kRoomB, p);
+    EXPECT_EQ(p.status, NavMeshPathStatus::PathComplete);
+    box->size = {1, 1, 6};
     box->transform()->SetPosition({10, 0.5f, 0});  // into room B, clear of the corridor
     Frames(20);
     NavMesh::CalculatePath(kRoomA, {12, 0, 0}, p);

@@ -2,14 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-
 namespace cv {
 namespace {
 
 TEST(NavMeshSettings, ReadsKnownKeysAndKeepsDefaultsForTheRest) {
-    NavMeshSettings s = NavMeshSettingsFromJson(
+    NavMeshSettings s = NavMeshSettings::FromJson(
         Json::parse(R"({"agentRadius": 0.6, "tileSize": 32, "queryExtents": [2, 3, 2]})"),
         LoadContext("settings.json", "/navigation"));
     EXPECT_FLOAT_EQ(s.agentRadius, 0.6f);
@@ -34,8 +31,8 @@ TEST(NavMeshSettings, BadValuesNameTheirPointer) {
     };
     for (const Case& c : cases) {
         try {
-            NavMeshSettingsFromJson(Json::parse(c.json),
-                                    LoadContext("settings.json", "/navigation"));
+            NavMeshSettings::FromJson(Json::parse(c.json),
+                                      LoadContext("settings.json", "/navigation"));
             ADD_FAILURE() << c.json << " was accepted";
         } catch (const LoadError& e) {
             EXPECT_EQ(e.file(), "settings.json") << c.json;
@@ -44,26 +41,10 @@ TEST(NavMeshSettings, BadValuesNameTheirPointer) {
     }
 }
 
-TEST(NavMeshSettings, FileWithoutTheSectionGivesDefaultsAndABrokenFileIsAnError) {
-    namespace fs = std::filesystem;
-    fs::path dir = fs::path(testing::TempDir()) / "cv_nav_settings_test";
-    fs::create_directories(dir);
-    fs::path file = dir / "settings.json";
-    std::ofstream(file) << R"({"physics": {}})";
-    EXPECT_FLOAT_EQ(NavMeshSettingsFromFile(file).agentRadius, NavMeshSettings{}.agentRadius);
-    std::ofstream(file) << R"({"navigation": {"cellSize": 0.3}})";
-    EXPECT_FLOAT_EQ(NavMeshSettingsFromFile(file).cellSize, 0.3f);
-    std::ofstream(file) << R"({"navigation": {"cellSize": )";
-    EXPECT_THROW(NavMeshSettingsFromFile(file), LoadError);
-    EXPECT_FLOAT_EQ(NavMeshSettingsFromFile(dir / "missing.json").cellSize,
-                    NavMeshSettings{}.cellSize);
-    fs::remove_all(dir);
-}
-
-TEST(NavMeshSettings, TheShippedSettingsFileLoads) {
-    NavMeshSettings s =
-        NavMeshSettingsFromFile(std::filesystem::path(CV_SOURCE_DIR) / "assets/settings.json");
+TEST(NavMeshSettings, TheShippedSettingsLoad) {
+    NavMeshSettings s = NavMeshSettings::FromSettings();
     EXPECT_GT(s.agentRadius, 0);
+    EXPECT_GE(s.tileSize, 16);
 }
 
 }  // namespace

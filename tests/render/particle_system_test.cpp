@@ -16,8 +16,10 @@ namespace {
 class HitLog : public Component {
     CV_COMPONENT(HitLog)
   public:
-    std::vector<std::string> hits;  // names of the other side, one per call
-    void OnParticleCollision(GameObject* other) override { hits.push_back(other->name); }
+    std::vector<std::string> hits;  // "name/tag" of the other side, one per call
+    void OnParticleCollision(GameObject* other) override {
+        hits.push_back(other->name + "/" + other->tag);
+    }
 };
 CV_REGISTER(HitLog, r) {}
 
@@ -58,8 +60,8 @@ TEST_F(Particles, HitsReachTheTargetAndTheEmitterOncePerFrame) {
     HitLog* targetLog = target->AddComponent<HitLog>();
     Frames(50);  // 1 s; particles reach the box in about 0.45 s
     ASSERT_FALSE(targetLog->hits.empty());
-    EXPECT_EQ(targetLog->hits.front(), "Flamer");
-    EXPECT_EQ(emitterLog->hits.front(), "Target");
+    EXPECT_EQ(targetLog->hits.front(), "Flamer/Fire");
+    EXPECT_EQ(emitterLog->hits.front(), "Target/Monster");
     EXPECT_EQ(targetLog->hits.size(), emitterLog->hits.size());
     EXPECT_LE(targetLog->hits.size(), 50u);  // at most once a frame
     EXPECT_GE(targetLog->hits.size(), 20u);  // a steady stream after the first arrive
