@@ -19,8 +19,8 @@ constexpr int kLevel02 = 2;
 struct Level02 : ::testing::Test {
     cv::World world;
     cv::PhysicsSystem& physics = world.AddSystem<cv::PhysicsSystem>();
-    cv::NavMeshSystem& nav = world.AddSystem<cv::NavMeshSystem>(
-        cv::NavMeshSettingsFromFile(cv::Resources::FileOf("settings")));
+    cv::NavMeshSystem& nav =
+        world.AddSystem<cv::NavMeshSystem>(cv::NavMeshSettings::FromSettings());
 
     void SetUp() override {
         cv::Prefs::DeleteAll();
