@@ -56,8 +56,10 @@ TEST_F(Level02, ItsDataIsWhatTheLevelControllerExpects) {
     ASSERT_TRUE(UI_Canvas::_FinishUI);
     EXPECT_FALSE(UI_Canvas::_FinishUI->activeSelf());
     for (const char* name : {"Canvas", "UI_Start", "UI_PassedMonster", "UI_Moneys",
-                             "UI_MonserStage", "UI_Clips", "UI_Health", "UI_Armor"})
+                             "UI_MonserStage", "UI_Clips", "UI_Health"})
         EXPECT_NE(cv::GameObject::Find(name), nullptr) << name;
+    // Hidden by the player's body while the armour is not owned.
+    EXPECT_NE(cv::GameObject::Find("Canvas")->transform()->Find("UI_Left/UI_Armor"), nullptr);
     EXPECT_EQ(cv::GameObject::Find("UI_MonserStage")->GetComponent<cv::Text>()->text, "0|3");
     for (const char* tag : {"Ground", "Stone", "Metal", "EndPoint", "NavPoint"})
         EXPECT_NE(cv::GameObject::FindWithTag(tag), nullptr) << tag;

@@ -171,6 +171,31 @@ TEST_F(MonsterSourceTest, AHundredMakeFiftyOneLiveAndHoldTheRestBackInactive) {
     EXPECT_EQ(M::_HidMonsters[0]->GetComponent<Monster>()->_MonsterLife, 100);
 }
 
+TEST_F(MonsterSourceTest, EachKillReleasesOneHeldBackMonsterSoTheWaveGoesOn) {
+    Build({"53/1"});
+    Frames();
+    Start();
+    Frames();
+    ASSERT_EQ(M::_Monsters.size(), 51u);
+    ASSERT_EQ(M::_HidMonsters.size(), 2u);
+    cv::Ref<cv::GameObject> first = M::_HidMonsters[0];
+    for (int kill = 1; kill <= 3; ++kill) {
+        M::_Monsters.back()->GetComponent<Monster>()->_MonsterLife = 0;
+        Frames();
+        EXPECT_EQ(M::_KillMonsters, kill);
+        EXPECT_EQ(M::_HidMonsters.size(), size_t(std::max(0, 2 - kill)));
+        EXPECT_EQ(M::_Monsters.size(), kill <= 2 ? 51u : 50u);
+    }
+    EXPECT_TRUE(first->activeSelf()) << "the first held back goes first";
+    EXPECT_EQ(M::_SubsetNum, 1) << "the wave is not over";
+    for (auto& m : M::_Monsters) m->GetComponent<Monster>()->_MonsterLife = 0;
+    Frames();
+    EXPECT_TRUE(M::_Monsters.empty());
+    Frames();
+    EXPECT_EQ(M::_SubsetNum, 2);
+    EXPECT_EQ(M::_Monsters.size(), 1u);
+}
+
 TEST_F(MonsterSourceTest, AStageBreakOpensTheNextGroupPaysAndRefills) {
     Build({"1", "1", "1"});
     auto* health = Object("UI_Health")->AddComponent<cv::Image>();
