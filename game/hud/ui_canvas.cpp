@@ -4,7 +4,10 @@
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/toggle.h"
 
 namespace game {
 
@@ -13,6 +16,11 @@ CV_REGISTER(UI_Canvas, r) {
     r.Field("_UI_Right", &UI_Canvas::_UI_Right);
     r.Field("_UI_Dead", &UI_Canvas::_UI_Dead);
     r.Field("_UI_Failed", &UI_Canvas::_UI_Failed);
+    r.Field("_TouchCamera", &UI_Canvas::_TouchCamera);
+    r.Field("_GyroCamera", &UI_Canvas::_GyroCamera);
+    r.Field("_SafeScreen", &UI_Canvas::_SafeScreen);
+    r.Field("_VibrateMode", &UI_Canvas::_VibrateMode);
+    r.Field("_UI_MedicalButton", &UI_Canvas::_UI_MedicalButton);
     r.Field("_UI_Shock", &UI_Canvas::_UI_Shock);
     r.Field("StartPos", &UI_Canvas::StartPos);
     r.Field("EndPos", &UI_Canvas::EndPos);

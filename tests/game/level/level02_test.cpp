@@ -34,7 +34,7 @@ struct Level02 : ::testing::Test {
     }
     void TearDown() override {
         cv::SceneManager::SetDeterministicAsync(false);
-        cvtest::ResetLevelState();
+        cvtest::RestoreLevelState();
         cv::Prefs::DeleteAll();
     }
 };

@@ -17,6 +17,7 @@
 #include "game/defences/ui_box.h"
 #include "game/hud/ui_canvas.h"
 #include "game/level/monster_source.h"
+#include "game/monsters/monster.h"
 #include "game/player/player_controller.h"
 #include "game/weapons/player_weapons.h"
 
@@ -52,6 +53,15 @@ inline void ResetLevelState() {
     game::PlayerWeapons::_UI_Clips = nullptr;
 }
 
+// Back to the values the app starts with, for whatever runs next in this process.
+inline void RestoreLevelState() {
+    ResetLevelState();
+    game::PlayerController::_Playerlife = 0;
+    game::PlayerController::_PlayerStaticLife = 0;
+    game::PlayerController::_Ani.reset();
+    game::Monster::_UI_Canvas.reset();
+}
+
 struct LevelTest : ::testing::Test {
     cv::World world;
     cv::GameObject* canvas = nullptr;
@@ -69,7 +79,7 @@ struct LevelTest : ::testing::Test {
         ResetLevelState();
     }
     void TearDown() override {
-        ResetLevelState();
+        RestoreLevelState();
         cv::Prefs::DeleteAll();
         cv::Resources::SetRoot(CV_DEFAULT_ASSETS);
     }
