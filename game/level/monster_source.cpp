@@ -19,6 +19,7 @@
 #include "game/core/saved_keys.h"
 #include "game/defences/ui_box.h"
 #include "game/hud/ui_canvas.h"
+#include "game/level/level_outcome.h"
 #include "game/monsters/monster.h"
 #include "game/monsters/scene_path.h"
 #include "game/player/player_controller.h"
@@ -321,10 +322,7 @@ void MonsterSource::MonsterPassed(int num) {
 }
 
 void MonsterSource::LevelEnd() {
-    // The rating, the stored results and the finish screen's stars come with the level end.
-    cv::Log::Info("MonsterSource: level passed with {} of {} lives, {} kills", _SceneStaticLife,
-                  _SceneLife, _KillMonsters);
-    if (UI_Canvas::_FinishUI) UI_Canvas::_FinishUI->SetActive(true);
+    RunLevelEnd(*this);
     _LevelEnded = true;
 }
 
@@ -352,8 +350,8 @@ void MonsterSource::FadeBloods(float dt) {
     }
 }
 
-cv::Routine MonsterSource::SetStars(cv::Ref<cv::GameObject>, float) {
-    co_return;
+cv::Routine MonsterSource::SetStars(cv::Ref<cv::GameObject> G, float t) {
+    return LightStar(G, t);
 }
 std::vector<std::string> MonsterSource::EndlessSchedule() {
     return {

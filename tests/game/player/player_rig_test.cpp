@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/navigation/nav_build_input.h"
+#include "engine/navigation/nav_mesh_system.h"
 #include "engine/render/line_renderer.h"
 #include "engine/ui/text.h"
 #include "tests/game/weapons/arms_world.h"
@@ -17,6 +19,7 @@ class PlayerRigTest : public ArmsWorld {
   protected:
     void SetUp() override {
         ArmsWorld::SetUp();
+        world.AddSystem<cv::NavMeshSystem>();
         clips = Make("UI_Clips")->AddComponent<cv::Text>();
         cv::GameObject* camTpl = cv::Resources::LoadTemplate("Prefabs/Players/CameraRoot");
         cv::GameObject* rigTpl = cv::Resources::LoadTemplate("Prefabs/Players/Player01");
@@ -83,6 +86,23 @@ TEST_F(PlayerRigTest, HoldingFireShootsReloadsAndSwitches) {
     Seconds(0.25f);  // the SMG's loop is 0.1 s
     EXPECT_EQ(PW::_PlayerWeapon->_clips, 27);
     EXPECT_EQ(SightCameraController::s_c_t_Time, cv::Vec3(0.5f, 0.02f, 0.02f));
+}
+
+TEST_F(PlayerRigTest, TheStickWalksTheBodyOnTheMeshAndNotThroughWalls) {
+    auto& nav = *world.GetSystem<cv::NavMeshSystem>();
+    cv::NavMeshBuildInput level;
+    level.AddQuad(-10, -10, 10, 10);
+    level.AddBox({5, 1.5f, 0}, {1, 3, 20});  // a wall across the way at x = 4.5 .. 5.5
+    ASSERT_TRUE(nav.Build(level));
+    Frames(1);  // the agent joins where the body stands
+
+    PC::_PlayerMove = {20, 0, 0};  // 0.28 units a frame
+    Seconds(2);
+    cv::Vec3 p = player->transform()->position();
+    EXPECT_GT(p.x, 3.5f);
+    EXPECT_LT(p.x, 4.5f);
+    EXPECT_NEAR(p.y, 0, 0.05f);
+    EXPECT_NEAR(p.z, 3, 0.05f);
 }
 
 }  // namespace
