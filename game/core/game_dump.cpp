@@ -1,9 +1,13 @@
 #include "game/core/game_dump.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
 #include "engine/platform/state_dump.h"
+#include "game/hud/ui_canvas.h"
 #include "game/level/monster_source.h"
 #include "game/player/player_controller.h"
+#include "game/player/ui_fire.h"
 #include "game/weapons/player_weapons.h"
 #include "game/weapons/weapon.h"
 
@@ -15,6 +19,11 @@ int Alive(const std::vector<cv::Ref<cv::GameObject>>& list) {
     int n = 0;
     for (const auto& r : list) n += r ? 1 : 0;
     return n;
+}
+
+// A screen's own active flag; null when the scene has none.
+cv::Json Shown(const cv::GameObject* screen) {
+    return screen ? cv::Json(screen->activeSelf()) : cv::Json();
 }
 
 [[maybe_unused]] const bool kRegistered = [] {
@@ -44,7 +53,18 @@ cv::Json GameStateJson() {
         {"_PlayerWeapon", nullptr},
         {"_clips", nullptr},
         {"_Ammo", nullptr},
+        {"_FinishUI", Shown(UI_Canvas::_FinishUI.get())},
+        {"_UI_Dead", nullptr},
+        {"_UI_Failed", nullptr},
+        {"timeScale", cv::Time::timeScale()},
+        {"_Sig", UI_Fire::_Sig},
+        {"_SightCamera", P::_SightCamera},
     };
+    if (const cv::World* world = cv::World::current_or_null())
+        if (const UI_Canvas* hud = world->FindObjectOfType<UI_Canvas>(true)) {
+            j["_UI_Dead"] = Shown(hud->_UI_Dead.get());
+            j["_UI_Failed"] = Shown(hud->_UI_Failed.get());
+        }
     if (const Weapon* w = PlayerWeapons::_PlayerWeapon.get()) {
         j["_PlayerWeapon"] = w->gameObject()->name;
         j["_clips"] = w->_clips;

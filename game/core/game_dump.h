@@ -1,6 +1,8 @@
 #pragma once
 // The "game" section of `--dump-state`: the running level's shared state, the player's life
-// and armour, and the current weapon. Registered when cv_game loads, so every run has it.
+// and armour, the current weapon, and the outcome: the finish, dead and failed screens (null
+// without a HUD), the time scale, the zoom and the sight view. Registered when cv_game loads, so
+// every run has it.
 
 #include "engine/core/reflection.h"
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/math.h"
 #include "engine/core/routine.h"
 #include "game/core/engine_types.h"
 
@@ -18,6 +19,13 @@ class UI_Canvas : public cv::Component {
     static inline std::vector<cv::Ref<cv::GameObject>> _StaticStartPos;  // = StartPos
     static inline std::vector<cv::Ref<cv::GameObject>> StartRect;        // start-point markers
     static inline cv::Ref<cv::GameObject> _FinishUI;                     // the child "UI_Finish"
+
+    // Radar reach: monsters and points farther than this from the player get no mark.
+    static constexpr float kRadarRange = 60;
+    // Mixer volume of "GolbeVolume" while muted, dB.
+    static constexpr float kMutedDb = -80;
+    // Money added to the stage's start money by a continue.
+    static constexpr int kContinueMoney = 1500;
 
     // --- scene data ---
     cv::Ref<cv::GameObject> _UI_Left;   // holds "UI_Health"; moved by the safe-screen offset
@@ -55,9 +63,20 @@ class UI_Canvas : public cv::Component {
     void KillAllMonsters();
     void Level3PAssed();  // the endless finish
 
+    // Seconds of medical cooldown a use starts, and what is left of it.
+    int medicalCooldown() const { return _SetMedicalTime; }
+    float medicalTimeLeft() const { return _MedicalActTime; }
+
   private:
+    void DeathAndFailureChecks();
     void LeaveSightView();
     cv::Routine FlipBackToNormalView();
+    // The radar image position plus the world offset from the player, x to x and z to y.
+    cv::Vec3 OnRadar(cv::Vec3 world) const;
+    void ShowMarkers(const std::vector<cv::Ref<cv::GameObject>>& markers,
+                     const std::vector<cv::Ref<cv::GameObject>>& points);
+    void PlaceLeftGroup(bool safe);
+    void ShowMuteButton(bool sound, cv::Color muted);
 
     std::shared_ptr<cv::Material> _DeadM;            // "_DissolveFloat"
     std::shared_ptr<cv::Material> _MedicalMaterial;  // "_MedicalUseColor", "_MedicalTime"
@@ -66,6 +85,7 @@ class UI_Canvas : public cv::Component {
     std::vector<cv::Ref<cv::Image>> _MonsterPoint;   // [0] the radar, then the dots
     std::vector<cv::Ref<cv::GameObject>> EndRect;    // end-point markers
     std::shared_ptr<cv::AudioMixer> _GlobeAudio;     // "GolbeSound"
+    bool _EndlessDone = false;  // the endless finish ran without a finish screen to show it
 };
 
 }  // namespace game

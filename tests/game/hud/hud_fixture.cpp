@@ -1,0 +1,11 @@
+#include "tests/game/hud/hud_fixture.h"
+
+namespace cvtest {
+
+CV_REGISTER(HudProbe, r) {
+    r.Op("SetZoom", &HudProbe::SetZoom);
+    r.Op("SwihtActive", &HudProbe::SwihtActive);
+    r.Op("ShowRewardedInterstitialAd", &HudProbe::ShowRewardedInterstitialAd);
+}
+
+}  // namespace cvtest
