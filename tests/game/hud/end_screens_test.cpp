@@ -7,6 +7,7 @@
 
 #include "engine/assets/scene_manager.h"
 #include "engine/render/camera.h"
+#include "game/core/game_dump.h"
 #include "game/core/saved_keys.h"
 #include "game/level/level_outcome.h"
 #include "game/level/monster_source.h"
@@ -120,6 +121,25 @@ TEST_F(EndScreens, FailingOutOfTheNormalViewKeepsTheView) {
     Frames(5);
     EXPECT_TRUE(Shown("UI_Failed"));
     EXPECT_EQ(zoom->zooms + flips->flips, 0);
+}
+
+TEST_F(EndScreens, TheStateDumpShowsTheOutcome) {
+    cv::Json j = GameStateJson();
+    for (const char* screen : {"_FinishUI", "_UI_Dead", "_UI_Failed"})
+        EXPECT_TRUE(j[screen].is_null()) << screen << ": no display in the scene";
+    Start(1);
+    UI_Fire::_Sig = true;
+    P::_SightCamera = true;
+    P::_PlayerStaticLife = 0;
+    Frames();
+    j = GameStateJson();
+    EXPECT_EQ(j["_UI_Dead"], true);
+    EXPECT_EQ(j["_UI_Failed"], false);
+    EXPECT_EQ(j["_FinishUI"], false);
+    EXPECT_EQ(j["_Sig"], true);
+    EXPECT_EQ(j["_SightCamera"], true);
+    cv::Time::SetTimeScale(0);
+    EXPECT_EQ(GameStateJson()["timeScale"], 0);
 }
 
 // Endless mode pays by the stages completed (MonsterNum - 1) and keeps the best of them.

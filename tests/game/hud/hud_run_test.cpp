@@ -1,0 +1,151 @@
+// The game binary played headless from input scripts, read back from --dump-state. Each
+// moment of a timeline is its own run with the same seed, script and frame time. The scripts
+// tap what the display offers; nobody aims, so the HUD's kill-all stands in for the shooting.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+struct HudRun : ::testing::Test {
+    fs::path dir;
+    void SetUp() override {
+        dir = fs::temp_directory_path() /
+              ("cv_hudrun_" + std::to_string(::getpid()) + "_" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Script lines in any order; written sorted by time.
+    void Script(std::vector<json> lines) {
+        std::stable_sort(lines.begin(), lines.end(),
+                         [](const json& a, const json& b) { return a["t"] < b["t"]; });
+        std::ofstream out(dir / "script.jsonl");
+        for (const json& l : lines) out << l.dump() << "\n";
+    }
+    static json Tap(double t, const char* widget) { return {{"t", t}, {"tap", widget}}; }
+    // KillAllMonsters to the display every quarter second from `from` to `to`.
+    static void KillAll(std::vector<json>& lines, double from, double to) {
+        for (double t = from; t < to; t += 0.25)
+            lines.push_back(
+                {{"t", t}, {"send", {{"object", "Canvas"}, {"message", "KillAllMonsters"}}}});
+    }
+
+    // The dump after `seconds` of a run from a fresh data directory.
+    json At(double seconds, const std::string& args = "") {
+        const fs::path data = dir / std::to_string(seconds);
+        const fs::path out = data / "dump.json";
+        const std::string cmd = std::string(CV_BIN_DIR) + "/cindervault --headless --data-dir " +
+                                data.string() + " --seed 3 --fixed-dt 0.05 --seconds " +
+                                std::to_string(seconds) + " " + args + " --input " +
+                                (dir / "script.jsonl").string() + " --dump-state " + out.string() +
+                                " 2>&1";
+        std::string log;
+        FILE* p = popen(cmd.c_str(), "r");
+        if (!p) return {};
+        char buf[4096];
+        size_t n;
+        while ((n = fread(buf, 1, sizeof buf, p)) > 0) log.append(buf, n);
+        const int status = pclose(p);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << log;
+        std::ifstream in(out);
+        if (!in) return {};
+        return json::parse(in);
+    }
+    static int Pref(const json& dump, const char* key) {
+        const json& p = dump["prefs"];
+        return p.contains(key) ? p[key]["value"].get<int>() : -1000;
+    }
+};
+
+// From the loading scene through the menu to scene 2 at difficulty 1, cleared to the finish.
+TEST_F(HudRun, AFirstRunPlaysTheFirstLevelToTheFinishScreen) {
+    std::vector<json> s = {Tap(6, "UI_Level1"), Tap(6.5, "UI_Scene01"), Tap(14, "UI_Start")};
+    // Stage breaks wait for the start button; the finish screen covers it once the level ends.
+    for (double t : {19.1, 24.1, 29.1}) s.push_back(Tap(t, "UI_Start"));
+    KillAll(s, 14.5, 32);
+    Script(s);
+
+    struct Moment {
+        double t;
+        const char* scene;
+    };
+    for (const Moment m : {Moment{0.05, "Loading"}, Moment{6, "Menu"}, Moment{8, "Loading"}}) {
+        const json d = At(m.t);
+        EXPECT_EQ(d["scene"]["name"], m.scene) << m.t;
+    }
+    const json level = At(14);
+    EXPECT_EQ(level["scene"]["name"], "Level02");
+    EXPECT_EQ(Pref(level, "Level"), 1);
+    EXPECT_EQ(level["game"]["_SceneStaticLife"], 20) << "difficulty 1 keeps the scene's lives";
+    EXPECT_EQ(level["game"]["_FinishUI"], false);
+
+    const json end = At(32);
+    const json& g = end["game"];
+    ASSERT_EQ(end["scene"]["name"], "Level02");
+    EXPECT_EQ(g["_FinishUI"], true);
+    EXPECT_EQ(g["_UI_Dead"], false);
+    EXPECT_EQ(g["_UI_Failed"], false);
+    EXPECT_EQ(g["MonsterNum"], 3) << "all three stages";
+    EXPECT_EQ(g["_Monsters"], 0);
+    EXPECT_FLOAT_EQ(g["timeScale"].get<float>(), 0.2f);
+    const int stars = g["PassStarts"];
+    EXPECT_EQ(stars, 3) << "no life lost, never hit";
+    EXPECT_EQ(Pref(end, "Level1Scene02"), stars);
+    EXPECT_EQ(Pref(end, "GlobleStars"), stars);
+    const int earned = g["_GlobalMoney"];
+    EXPECT_GT(earned, 0);
+    EXPECT_EQ(Pref(end, "GlobleMoney"), 2000 + (earned + 2 * 2000) * stars);
+    EXPECT_EQ(Pref(end, "KillMonsters"), g["_KillMonsters"].get<int>());
+    EXPECT_EQ(Pref(end, "ContinueScene"), 3);
+    for (const char* key : {"Level0Scene03", "Level1Scene03", "Level2Scene02", "Level3Scene02"})
+        EXPECT_EQ(Pref(end, key), -1) << key << " unlocked";
+}
+
+// Hard difficulty's five lives run out with nobody shooting; continue replays the first stage
+// with full lives and the stage's money plus 1500, and the level is then cleared.
+TEST_F(HudRun, FailingAndContinuingReplaysTheStage) {
+    std::vector<json> s = {Tap(0.5, "UI_Start"), Tap(82, "UI_FailedContinue"), Tap(83, "UI_Start")};
+    for (double t : {88.1, 93.1, 98.1}) s.push_back(Tap(t, "UI_Start"));
+    KillAll(s, 83.5, 105);
+    Script(s);
+    const std::string args =
+        "--scene 2 --set-pref Level=2 --set-pref Weapon00=1 --set-pref Weapon01=1";
+
+    const json failed = At(81, args);
+    EXPECT_EQ(failed["game"]["_UI_Failed"], true);
+    EXPECT_EQ(failed["game"]["_UI_Dead"], false);
+    EXPECT_LE(failed["game"]["_SceneStaticLife"], 0);
+    EXPECT_EQ(failed["game"]["MonsterNum"], 1);
+
+    const json g = At(82.5, args)["game"];
+    EXPECT_EQ(g["_UI_Failed"], false);
+    EXPECT_EQ(g["_SceneStaticLife"], 5);
+    EXPECT_EQ(g["MonsterNum"], 0) << "the first stage again";
+    EXPECT_EQ(g["_SubsetNum"], 0);
+    EXPECT_EQ(g["_GameStart"], false);
+    EXPECT_EQ(g["_Monsters"], 0);
+    EXPECT_EQ(g["_Money"], 2000 + 1500);
+    EXPECT_EQ(g["_PlayerStaticLife"], 10);
+    EXPECT_FLOAT_EQ(g["timeScale"].get<float>(), 1);
+
+    const json end = At(105, args);
+    EXPECT_EQ(end["game"]["_FinishUI"], true);
+    EXPECT_EQ(end["game"]["MonsterNum"], 3);
+    EXPECT_EQ(Pref(end, "Level2Scene02"), 5) << "the replayed attempt lost no life";
+    EXPECT_EQ(Pref(end, "ContinueScene"), 3);
+}
+
+}  // namespace
