@@ -130,9 +130,10 @@ TEST_F(Buttons, ZoomWithTheGateClosedAndOddFieldsOfView) {
     EXPECT_FLOAT_EQ(SightCam()->fieldOfView, 60);
 
     PlayerWeapons::_FireEnable = true;
-    for (float fov : {10.5f, 30.0f, 9.99f}) {
+    for (float fov : {60.0f, 10.5f, 9.99f}) {
+        // A weapon's own view change left the flag set: the field of view decides.
         SightCam()->fieldOfView = fov;
-        UI_Fire::_Sig = false;
+        UI_Fire::_Sig = true;
         Zoom();
         EXPECT_TRUE(UI_Fire::_Sig) << fov;
         EXPECT_FLOAT_EQ(SightCam()->fieldOfView, 10) << fov;

@@ -221,6 +221,10 @@ TEST_F(SightCamera, EnteringAndLeaving) {
     EXPECT_NEAR(Diff(Euler().x, 0), 0, 1e-3);
     EXPECT_NEAR(Diff(Euler().z, 0), 0, 1e-3);
     EXPECT_NEAR(Diff(Euler().y, 40), 0, 1e-3);
+
+    PlayerT()->SetLocalEulerAngles({0, 90, 0});  // the normal view turned the body
+    EnterSightView();
+    EXPECT_NEAR(Diff(Euler().y, 90), 0, 1e-3) << "the look starts again from the body";
 }
 
 }  // namespace
