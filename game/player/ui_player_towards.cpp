@@ -141,7 +141,7 @@ void UI_PlayerTowards::PlaceThrowTarget(float d, float h, float groundReach, boo
 void UI_PlayerTowards::Aim(const cv::Touch& t, float d) {
     const bool throwing = PlayerWeapons::_WeaponThrow;
     const float radius = UI_PlayerMove::_distance;
-    ShowAimLine(!throwing);
+    if (!throwing) ShowAimLine(true);
     SetBodyBool("WalkRun", !throwing);
 
     cv::LineRenderer* aimLine = AimLine();

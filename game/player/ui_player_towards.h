@@ -32,8 +32,9 @@ class UI_PlayerTowards : public cv::Component {
     void Fire(bool pulled);
     // No finger on the area: lines hidden, stance off, the sight glides home.
     void Reset(float dt);
-    // Puts the throw target `a` units ahead (a from the pull) and drops it to the ground
-    // unless it lies beyond what the aim ray hit at `h`; `groundReach` is the ground ray's length.
+    // Puts the throw target 20 x the pull ahead (d pixels from the centre) and drops it onto
+    // the ground, found within `groundReach` below, when it is not beyond what the aim ray hit
+    // `h` units away, or always with `alwaysDrop` (nothing hit).
     void PlaceThrowTarget(float d, float h, float groundReach, bool alwaysDrop);
     void DrawThrowPath(float d, cv::Vec3 end);
     void ShowThrowPath(bool on);
