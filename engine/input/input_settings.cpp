@@ -1,0 +1,51 @@
+#include "engine/input/input_settings.h"
+
+namespace cv {
+
+namespace {
+Key KeyOf(const Json& j, const LoadContext& c) {
+    auto k = j.is_string() ? KeyFromName(j.get<std::string>()) : std::nullopt;
+    if (!k) c.Fail("a key name such as \"w\", \"up\" or \"space\"", j);
+    return *k;
+}
+}  // namespace
+
+InputSettings InputSettings::FromJson(const Json& j, const LoadContext& ctx) {
+    InputSettings s;
+    if (!j.is_object()) ctx.Fail("an object", j);
+    for (auto it = j.begin(); it != j.end(); ++it) {
+        const std::string& k = it.key();
+        LoadContext c = ctx.Child(k);
+        if (k == "headlessScreen") {
+            const Json& v = *it;
+            if (!v.is_array() || v.size() != 2 || !v[0].is_number_integer() ||
+                !v[1].is_number_integer() || v[0].get<int>() < 1 || v[1].get<int>() < 1)
+                c.Fail("[width, height] in whole pixels >= 1", v);
+            s.headlessWidth = v[0].get<int>();
+            s.headlessHeight = v[1].get<int>();
+        } else if (k == "mouseFinger") {
+            if (!it->is_number_integer() || it->get<int>() < 0) c.Fail("a finger id >= 0", *it);
+            s.mouseFinger = it->get<int>();
+        } else if (k == "stickKeys") {
+            if (!it->is_object()) c.Fail("an object with up, left, down and right", *it);
+            for (auto kt = it->begin(); kt != it->end(); ++kt) {
+                LoadContext kc = c.Child(kt.key());
+                if (kt.key() == "up")
+                    s.stickUp = KeyOf(*kt, kc);
+                else if (kt.key() == "left")
+                    s.stickLeft = KeyOf(*kt, kc);
+                else if (kt.key() == "down")
+                    s.stickDown = KeyOf(*kt, kc);
+                else if (kt.key() == "right")
+                    s.stickRight = KeyOf(*kt, kc);
+                else
+                    kc.Fail("one of up, left, down, right");
+            }
+        } else {
+            c.Fail("no setting \"" + k + "\" in input (headlessScreen, mouseFinger, stickKeys)");
+        }
+    }
+    return s;
+}
+
+}  // namespace cv

@@ -1,0 +1,39 @@
+#include "engine/input/input_source.h"
+
+#include <fstream>
+#include <istream>
+
+namespace cv {
+
+InputScript InputScript::Parse(std::istream& in, const std::string& name) {
+    InputScript s;
+    std::string text;
+    int line = 0;
+    double last = 0;
+    while (std::getline(in, text)) {
+        ++line;
+        if (text.find_first_not_of(" \t\r") == std::string::npos) continue;
+        LoadContext ctx(name + ":" + std::to_string(line));
+        Json j = Json::parse(text, nullptr, /*allow_exceptions=*/false);
+        if (j.is_discarded()) ctx.Fail("one JSON object on the line (it does not parse)");
+        auto [t, action] = InputActionFromJson(j, ctx);
+        if (t < last)
+            ctx.Child("t").Fail("a time >= the previous line's " + std::to_string(last), j["t"]);
+        last = t;
+        s.lines_.push_back({t, line, std::move(action)});
+    }
+    return s;
+}
+
+InputScript InputScript::Load(const std::filesystem::path& file) {
+    std::ifstream in(file);
+    if (!in) throw LoadError(file.string(), "", "an input script file that can be read");
+    return Parse(in, file.string());
+}
+
+void ScriptSource::Poll(double now, InputFeed& feed) {
+    const auto& lines = script_.lines();
+    while (next_ < lines.size() && lines[next_].t <= now) feed.Push(lines[next_++].action);
+}
+
+}  // namespace cv

@@ -1,0 +1,95 @@
+#pragma once
+// Fills `Input` once per frame, in the frame loop's input phase, from the
+// sources added (script, device, desktop mapping, bot), and records what
+// happened so a run can be replayed.
+//
+// Per frame: touches that ended or were cancelled last frame are dropped, the
+// others turn Stationary; every source is polled; then the actions are applied.
+// Each finger, key and mouse button takes at most one change per frame (moves
+// of a finger merge); a later change waits for the next frame. So a touch that
+// begins and ends at the same time lasts one frame with each phase, which is
+// also how a tap behaves.
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/world.h"
+#include "engine/input/input_source.h"
+
+namespace cv {
+
+// A service that acts right after a frame's input is known (the UI event
+// system). Found among the world's systems.
+class InputListener {
+  public:
+    virtual ~InputListener() = default;
+    virtual void OnInputReady() = 0;
+};
+
+// Finds the centre of the active widget of a name, in screen pixels, for taps.
+// Found among the world's systems.
+class WidgetLocator {
+  public:
+    virtual ~WidgetLocator() = default;
+    virtual std::optional<Vec2> LocateWidget(std::string_view name) = 0;
+};
+
+class InputSystem : public WorldSystem, private InputFeed {
+  public:
+    InputSystem();
+    ~InputSystem() override;
+
+    // Sources are polled in the order they were added.
+    InputSource& AddSource(std::unique_ptr<InputSource> s);
+    // Parses the whole script first: a bad line throws LoadError (file:line).
+    ScriptSource& AddScript(const std::filesystem::path& file);
+    ScriptSource& AddScript(InputScript script);
+    // True when every script source has pushed its last line.
+    bool scriptsFinished() const;
+
+    // Writes what the player did, in the input script format. Throws
+    // LoadError when the file cannot be written.
+    void StartRecording(const std::filesystem::path& file);
+    void StopRecording();
+    bool recording() const { return record_.is_open(); }
+
+    // Actions pushed from code (tests, tools) join this frame's queue.
+    void Push(InputAction a) override;
+
+    void OnInput() override { Update(Time::realtimeSinceStartup()); }
+    // One frame of input at unscaled time `now`.
+    void Update(double now);
+
+    // Used for taps when set; otherwise a WidgetLocator among the world's systems.
+    void SetWidgetLocator(WidgetLocator* l) { locator_ = l; }
+
+  private:
+    struct FrameUse;
+    void BeginFrame();
+    void ApplyPending();
+    // False when the action has to wait for the next frame.
+    bool TryApply(const InputAction& a, FrameUse& use);
+    void ApplyTouch(const TouchAction& a);
+    void ApplyTap(const TapAction& a);
+    void ApplyGyro(const GyroAction& a);
+    void ApplySend(const SendAction& a);
+    void RecordFrame(double now);
+    void Record(double now, const InputAction& a);
+    Touch* FindTouch(int finger);
+    int FreeFinger() const;
+    WidgetLocator* FindLocator() const;
+
+    std::vector<std::unique_ptr<InputSource>> sources_;
+    std::vector<InputAction> pending_;
+    std::vector<InputAction> immediate_log_;  // gyro and sends applied this frame, for the record
+    WidgetLocator* locator_ = nullptr;
+    std::ofstream record_;
+    std::filesystem::path record_path_;
+    Vec2 recorded_mouse_;
+};
+
+}  // namespace cv
