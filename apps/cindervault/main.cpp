@@ -7,7 +7,9 @@
 #include <fstream>
 #include <optional>
 
+#include "engine/animation/animation_system.h"
 #include "engine/assets/resources.h"
+#include "engine/assets/scene_manager.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/platform/paths.h"
@@ -127,7 +129,7 @@ int main(int argc, char** argv) {
         if (logFile) logFile << msg << '\n';
     });
 
-    // Resources root: set once engine/assets lands.
+    cv::Resources::SetRoot(o.assets);
     try {
         cv::Prefs::Open(dirs.data / cv::kPrefsFileName);
     } catch (const std::exception& e) {
@@ -143,14 +145,28 @@ int main(int argc, char** argv) {
     {
         cv::World world({.seed = o.seed, .fixed_delta = 0.02f});
         world.AddSystem<cv::PrefsSystem>();
+        world.AddSystem<cv::AnimationSystem>();
         cv::StateDump::Add("prefs", PrefsJson);
         cv::StateDump::Add("frame", [] { return cv::Json(cv::Time::frameCount()); });
         cv::StateDump::Add("time", [] { return cv::Json(cv::Time::time()); });
         cv::StateDump::Add("realtime", [] { return cv::Json(cv::Time::realtimeSinceStartup()); });
         cv::StateDump::Add("timeScale", [] { return cv::Json(cv::Time::timeScale()); });
+        cv::StateDump::Add("scene", [] {
+            cv::Scene sc = cv::SceneManager::GetActiveScene();
+            return cv::Json{{"buildIndex", sc.buildIndex}, {"name", sc.name}};
+        });
         if (!cv::StateDump::Collect().contains("game"))
             cv::StateDump::Add("game", [] { return cv::Json::object(); });
 
+        // Headless runs wait for their background loads, so a run repeats exactly.
+        cv::SceneManager::SetDeterministicAsync(o.headless);
+        cv::SceneManager::LoadScene(o.scene);
+        world.GetSystem<cv::SceneSystem>()->ProcessPending();
+        if (!cv::SceneManager::GetActiveScene().IsValid()) {
+            std::fprintf(stderr, "cindervault: cannot start in scene %d: %s\n", o.scene,
+                         cv::SceneManager::lastError().c_str());
+            code = 1;
+        }
         const float dt = static_cast<float>(o.fixedDt);
         long frame = 0;
         while (code == 0 && !g_stop && !world.quitRequested()) {

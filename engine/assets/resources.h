@@ -19,13 +19,19 @@ namespace cv {
 class GameObject;
 
 class Resources {
-public:
-    // The game data root (default: the bundled assets/ folder).
+  public:
+    // The game data root (default: the bundled assets/ folder). Changing it clears
+    // the caches and the settings. Main thread only, like the rest of this class
+    // except FileUnder and ReadJsonFile.
     static void SetRoot(const std::filesystem::path& root);
     static const std::filesystem::path& root();
     // The file behind a resource path ("Prefabs/GFX/Blood" -> <root>/Prefabs/GFX/Blood.json).
     static std::filesystem::path FileOf(std::string_view resourcePath,
                                         std::string_view ext = ".json");
+    // The same under another root (a worker thread preparing a load keeps its own).
+    static std::filesystem::path FileUnder(const std::filesystem::path& root,
+                                           std::string_view resourcePath,
+                                           std::string_view ext = ".json");
     static bool Exists(std::string_view resourcePath, std::string_view ext = ".json");
     // Parses a JSON file; a missing or malformed file is a LoadError naming it.
     static Json ReadJsonFile(const std::filesystem::path& file);
@@ -49,10 +55,11 @@ public:
     static GameObject* LoadTemplate(std::string_view resourcePath);
     // Every template file directly in a folder, in name order.
     static std::vector<GameObject*> LoadAllTemplates(std::string_view folder);
-    // Drops cached assets (templates stay owned by the world).
+    // Drops cached assets and forgets the template index, so the next load reads
+    // the files again (template objects already made stay owned by the world).
     static void ClearCache();
 
-private:
+  private:
     static std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>>& cache();
 };
 

@@ -56,6 +56,8 @@ class Component : public Object {
     // A particle of an effect touched a collider: sent to both the hit object and
     // the emitter's object, with the other side.
     virtual void OnParticleCollision(GameObject*) {}
+    // The immediate-mode label pass (engine/ui runs it once per frame, before drawing).
+    virtual void OnGUI() {}
 
     // Timed routines owned by this component; they end with its object or when the
     // object is deactivated.

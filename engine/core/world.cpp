@@ -365,7 +365,8 @@ void World::DontDestroyOnLoad(GameObject* go) {
 void World::UnloadScene() {
     std::vector<ObjectId> roots;
     for (auto& o : objects_)
-        if (!o->transform_->parent_ && !o->template_ && !o->persistent_) roots.push_back(o->id());
+        if (!o->transform_->parent_ && !o->template_ && !o->persistent_ && !o->dormant_)
+            roots.push_back(o->id());
     for (ObjectId id : roots)
         if (Object* o = Object::Resolve(id)) DestroyNow(o);
     pending_destroy_.clear();
@@ -441,6 +442,14 @@ void World::Step(float unscaledDt) {
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->OnRender();
     Flush();
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->OnEndFrame();
+}
+
+void World::RunOnGUI() {
+    size_t n = components_.size();
+    for (size_t i = 0; i < n && i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c->started_ && !c->IsDestroyed() && c->isActiveAndEnabled()) c->OnGUI();
+    }
 }
 
 // --- routines ---

@@ -79,7 +79,8 @@ class World {
     // Gone now: hooks run and handles read null before this returns.
     void DestroyImmediate(Object* o);
     void DontDestroyOnLoad(GameObject* go);
-    // Destroys every object of the scene (not templates, not persistent ones).
+    // Destroys every object of the scene (not templates, not persistent ones, not
+    // dormant ones: a loader builds the next scene before the old one goes).
     void UnloadScene();
     // Roots of the scene (and persistent roots), in creation order.
     std::vector<GameObject*> Roots() const;
@@ -101,6 +102,8 @@ class World {
     // Runs one frame of `unscaledDt` real seconds.
     void Step(float unscaledDt);
     void RequestQuit() { quit_ = true; }
+    // Calls OnGUI on every started, active and enabled component, in creation order.
+    void RunOnGUI();
     bool quitRequested() const { return quit_; }
 
     // --- systems ---

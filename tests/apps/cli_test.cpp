@@ -64,9 +64,9 @@ TEST_F(Cli, BadFlagsPrintTheUsageAndExitTwo) {
 TEST_F(Cli, PrefsSetOnTheCommandLinePersistWithTheirTypes) {
     fs::path out = dir / "out.json";
     GameRun r = Game(D() +
-                 " --frames 10 --set-pref Level=2 --set-pref Speed=1.5 --set-pref Name=abc"
-                 " --dump-state " +
-                 out.string());
+                     " --frames 10 --set-pref Level=2 --set-pref Speed=1.5 --set-pref Name=abc"
+                     " --dump-state " +
+                     out.string());
     ASSERT_EQ(r.code, 0) << r.out;
     auto j = Dump(out);
     EXPECT_EQ(j["frame"], 10);
@@ -75,7 +75,8 @@ TEST_F(Cli, PrefsSetOnTheCommandLinePersistWithTheirTypes) {
     EXPECT_EQ(j["prefs"]["Speed"]["type"], "float");
     EXPECT_EQ(j["prefs"]["Name"]["value"], "abc");
     EXPECT_TRUE(j.contains("game"));
-    
+    EXPECT_EQ(j["scene"]["buildIndex"], 0);
+
     r = Game(D() + " --frames 3 --dump-state " + out.string());
     ASSERT_EQ(r.code, 0) << r.out;
     EXPECT_EQ(Dump(out)["prefs"]["Level"]["value"], 2) << "kept by the store across runs";
@@ -101,4 +102,35 @@ TEST_F(Cli, AStoreThatIsNotOursIsReportedAndLeftAlone) {
     std::ifstream in(store);
     std::string content((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(content, "not a database");
+}
+
+TEST_F(Cli, ASceneWithAWrongTypedFieldStopsWithTheFileAndPointer) {
+    fs::path assets = dir / "assets";
+    fs::copy(CV_SOURCE_DIR "/assets", assets, fs::copy_options::recursive);
+    nlohmann::json build;
+    std::ifstream(assets / "scenes" / "build.json") >> build;
+    std::string first = build["scenes"][0];
+    fs::path scene = assets / (first + ".json");
+    nlohmann::json doc;
+    std::ifstream(scene) >> doc;
+    // Break the first field of the first component that has one.
+    std::string pointer;
+    for (size_t o = 0; o < doc["objects"].size() && pointer.empty(); ++o) {
+        if (!doc["objects"][o].contains("components")) continue;
+        auto& comps = doc["objects"][o]["components"];
+        for (size_t c = 0; c < comps.size() && pointer.empty(); ++c)
+            for (auto& [k, v] : comps[c].items())
+                if (k != "type" && k != "enabled" && !v.is_string()) {
+                    v = "not a value";
+                    pointer = "/objects/" + std::to_string(o) + "/components/" + std::to_string(c) +
+                              "/" + k;
+                    break;
+                }
+    }
+    ASSERT_FALSE(pointer.empty()) << "the first scene needs a field to break";
+    std::ofstream(scene) << doc.dump(2);
+    GameRun r = Game(D() + " --frames 2 --assets " + assets.string());
+    EXPECT_EQ(r.code, 1) << r.out;
+    EXPECT_NE(r.out.find(scene.filename().string()), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(pointer), std::string::npos) << r.out;
 }
