@@ -1,0 +1,77 @@
+#pragma once
+// Plays clips. Its clock runs on game time (the time scale stretches it, a
+// paused game freezes it) unless ignoreTimeScale is set; the AudioSystem
+// advances it once per frame, before the frame calls.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_mixer.h"
+#include "engine/audio/playback.h"
+#include "engine/core/component.h"
+
+namespace cv {
+
+class AudioSource : public Component {
+    CV_COMPONENT(AudioSource)
+  public:
+    AudioSource();
+    ~AudioSource() override;
+
+    // Changing the clip while it plays stops it.
+    std::shared_ptr<const AudioClip> clip;
+    float volume = 1;  // 0..1
+    bool loop = false;
+    bool playOnAwake = true;                  // plays each time the source is enabled
+    bool mute = false;                        // the clock runs on, nothing is heard
+    bool ignoreTimeScale = false;             // runs on real time, e.g. menu clicks while paused
+    std::shared_ptr<AudioMixer> outputMixer;  // null: straight to the device
+    std::string outputGroup;                  // a group of outputMixer; empty: its root
+
+    // From the start. Needs a clip and an active, enabled source.
+    void Play();
+    // Stops the clip and every one-shot.
+    void Stop();
+    void Pause();
+    void UnPause();
+    // Another voice over whatever plays; it does not loop and does not change
+    // the clip. Counts towards isPlaying while it sounds.
+    void PlayOneShot(std::shared_ptr<const AudioClip> oneShot, float volumeScale = 1);
+
+    // The clip (not paused) or any one-shot is sounding.
+    bool isPlaying() const;
+    // Seconds into the clip.
+    double time() const { return main_.time(); }
+    void set_time(double seconds) { main_.set_time(seconds); }
+    int oneShotCount() const { return static_cast<int>(shots_.size()); }
+    // volume x the mixer group's gain; 0 when muted.
+    float gain() const;
+
+    // Enabled sources, in creation order.
+    static const std::vector<AudioSource*>& Active();
+    // Moves the clocks on by one frame and, when `out` is given, adds what was
+    // heard during it (n frames of real time) into `out`.
+    void Advance(double gameDt, double realDt, float* out, int n);
+
+    void OnEnable() override;
+    void OnDisable() override;
+
+  private:
+    struct Shot {
+        std::shared_ptr<const AudioClip> clip;
+        PlaybackClock clock;
+        float scale = 1;
+    };
+    bool MainLive() const {
+        return main_.state() != PlaybackClock::State::Stopped && playing_ == clip;
+    }
+
+    PlaybackClock main_;
+    std::shared_ptr<const AudioClip> playing_;  // the clip main_ was started with
+    std::vector<Shot> shots_;
+    uint64_t serial_;
+};
+
+}  // namespace cv

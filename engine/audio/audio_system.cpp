@@ -1,0 +1,58 @@
+#include "engine/audio/audio_system.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/audio_source.h"
+#include "engine/audio/video_player.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+
+namespace cv {
+
+AudioSystem::AudioSystem() : backend_(std::make_unique<SilentAudioBackend>()) {}
+
+AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend)
+    : backend_(backend ? std::move(backend) : std::make_unique<SilentAudioBackend>()) {}
+
+AudioSystem::~AudioSystem() = default;
+
+bool AudioSystem::OpenDevice() {
+    if (backend_->wantsSamples()) return true;
+    std::string why;
+    if (auto b = OpenSdlAudioBackend(&why)) {
+        backend_ = std::move(b);
+        Log::Info("audio: {} at {} Hz", backend_->name(), backend_->sampleRate());
+        return true;
+    }
+    Log::Info("audio: no sound device ({}); running silent", why);
+    return false;
+}
+
+void AudioSystem::OnInput() {
+    Advance(Time::deltaTime(), Time::unscaledDeltaTime());
+}
+
+void AudioSystem::Advance(double gameDt, double realDt) {
+    float* out = nullptr;
+    int n = 0;
+    if (backend_->wantsSamples() && realDt > 0) {
+        double frames = realDt * backend_->sampleRate() + carry_;
+        n = static_cast<int>(frames);
+        carry_ = frames - n;
+        mix_.assign(static_cast<size_t>(n), 0.0f);
+        out = mix_.data();
+    }
+    // Walk copies of the lists: advancing touches no activation today, but a
+    // copy keeps the walk safe if it ever does.
+    std::vector<AudioSource*> sources = AudioSource::Active();
+    for (AudioSource* s : sources) s->Advance(gameDt, realDt, out, n);
+    std::vector<VideoPlayer*> videos = VideoPlayer::Active();
+    for (VideoPlayer* v : videos) v->Advance(gameDt);
+    if (out && n > 0) {
+        for (float& s : mix_) s = std::clamp(s, -1.0f, 1.0f);
+        backend_->Submit(out, n);
+    }
+}
+
+}  // namespace cv

@@ -1,0 +1,36 @@
+#pragma once
+// What draws a frame. The null backend draws nothing (headless runs, tests);
+// the OpenGL backend implements the same interface.
+
+#include "engine/render/gl.h"
+#include "engine/render/render_frame.h"
+#include "engine/render/texture.h"
+
+namespace cv {
+
+class RenderBackend {
+  public:
+    virtual ~RenderBackend() = default;
+    virtual const char* name() const = 0;
+    virtual GpuConvention convention() const { return {}; }
+    virtual bool SupportsFormat(RenderTextureFormat) const { return true; }
+    // False: the render system does not even build frames.
+    virtual bool wantsFrames() const { return true; }
+    virtual void Render(const RenderFrame& frame) = 0;
+};
+
+class NullRenderBackend : public RenderBackend {
+  public:
+    // With `collect` off, frames are not built at all (fast headless runs).
+    explicit NullRenderBackend(bool collect = true) : collect_(collect) {}
+    const char* name() const override { return "null"; }
+    bool wantsFrames() const override { return collect_; }
+    void Render(const RenderFrame&) override { ++frames_; }
+    uint64_t framesRendered() const { return frames_; }
+
+  private:
+    bool collect_;
+    uint64_t frames_ = 0;
+};
+
+}  // namespace cv
