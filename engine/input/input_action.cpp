@@ -31,13 +31,13 @@ void OnlyKeys(const Json& j, const LoadContext& ctx, std::initializer_list<const
     for (auto it = j.begin(); it != j.end(); ++it) {
         bool ok = false;
         for (const char* k : allowed) ok = ok || it.key() == k;
-        if (!ok) ctx.Child(it.key()).Fail("no key \"" + it.key() + "\" here");
+        if (!ok) ctx.Child(it.key()).Fail("unknown key \"" + it.key() + "\"");
     }
 }
 
 const Json& Need(const Json& j, const char* key, const LoadContext& ctx, const char* what) {
     auto it = j.find(key);
-    if (it == j.end()) ctx.Child(key).Fail(std::string("a key \"") + key + "\" (" + what + ")");
+    if (it == j.end()) ctx.Child(key).Fail(std::string("missing \"") + key + "\" (" + what + ")");
     return *it;
 }
 
@@ -67,7 +67,7 @@ Vec3 Vec3Of(const Json& j, const LoadContext& ctx) {
 // x and y together, or neither.
 std::optional<Vec2> PositionOf(const Json& j, const LoadContext& ctx) {
     bool hx = j.contains("x"), hy = j.contains("y");
-    if (hx != hy) ctx.Child(hx ? "y" : "x").Fail("both \"x\" and \"y\" or neither");
+    if (hx != hy) ctx.Child(hx ? "y" : "x").Fail("give both \"x\" and \"y\" or neither");
     if (!hx) return std::nullopt;
     return Vec2{Number(j["x"], ctx.Child("x")), Number(j["y"], ctx.Child("y"))};
 }
@@ -102,7 +102,7 @@ TouchAction TouchOf(const Json& j, const LoadContext& ctx) {
     a.phase = *phase;
     a.position = PositionOf(j, ctx);
     if (!a.position && (a.phase == TouchPhase::Began || a.phase == TouchPhase::Moved))
-        ctx.Child("x").Fail("a position (x and y) for a began or moved touch");
+        ctx.Child("x").Fail("a began or moved touch needs \"x\" and \"y\"");
     return a;
 }
 
@@ -112,7 +112,8 @@ MouseAction MouseOf(const Json& j, const LoadContext& ctx) {
     MouseAction a;
     a.position = PositionOf(j, ctx);
     bool hb = j.contains("button"), hd = j.contains("down");
-    if (hb != hd) ctx.Child(hb ? "down" : "button").Fail("both \"button\" and \"down\" or neither");
+    if (hb != hd)
+        ctx.Child(hb ? "down" : "button").Fail("give both \"button\" and \"down\" or neither");
     if (hb) {
         const Json& b = j["button"];
         if (!b.is_number_integer() || b.get<int>() < 0 || b.get<int>() >= kMouseButtons)

@@ -1,5 +1,8 @@
 #include "engine/input/input_settings.h"
 
+#include "engine/assets/resources.h"
+#include "engine/assets/settings.h"
+
 namespace cv {
 
 namespace {
@@ -39,13 +42,18 @@ InputSettings InputSettings::FromJson(const Json& j, const LoadContext& ctx) {
                 else if (kt.key() == "right")
                     s.stickRight = KeyOf(*kt, kc);
                 else
-                    kc.Fail("one of up, left, down, right");
+                    kc.Fail("unknown stick key; use up, left, down or right");
             }
         } else {
-            c.Fail("no setting \"" + k + "\" in input (headlessScreen, mouseFinger, stickKeys)");
+            c.Fail("unknown setting \"" + k + "\" (known: headlessScreen, mouseFinger, stickKeys)");
         }
     }
     return s;
+}
+
+InputSettings InputSettings::FromSettings() {
+    return FromJson(Settings::Section("input"),
+                    LoadContext((Resources::root() / "settings.json").string(), "/input"));
 }
 
 }  // namespace cv

@@ -19,6 +19,8 @@ struct InputSettings {
 
     // Missing keys keep their defaults; bad values throw LoadError at their pointer.
     static InputSettings FromJson(const Json& section, const LoadContext& ctx);
+    // The section of the data root's settings.json.
+    static InputSettings FromSettings();
 };
 
 }  // namespace cv

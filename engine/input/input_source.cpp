@@ -15,7 +15,7 @@ InputScript InputScript::Parse(std::istream& in, const std::string& name) {
         if (text.find_first_not_of(" \t\r") == std::string::npos) continue;
         LoadContext ctx(name + ":" + std::to_string(line));
         Json j = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-        if (j.is_discarded()) ctx.Fail("one JSON object on the line (it does not parse)");
+        if (j.is_discarded()) ctx.Fail("the line is not valid JSON");
         auto [t, action] = InputActionFromJson(j, ctx);
         if (t < last)
             ctx.Child("t").Fail("a time >= the previous line's " + std::to_string(last), j["t"]);

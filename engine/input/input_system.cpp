@@ -62,7 +62,6 @@ void InputSystem::StartRecording(const std::filesystem::path& file) {
     StopRecording();
     record_.open(file, std::ios::out | std::ios::trunc);
     if (!record_) throw LoadError(file.string(), "", "an input record file that can be written");
-    record_path_ = file;
     recorded_mouse_ = Input::state_.mouse;
 }
 
@@ -287,6 +286,30 @@ void InputSystem::ApplySend(const SendAction& a) {
               targets.size(), a.component);
     for (auto& r : targets)
         if (GameObject* go = r.get()) go->SendMessage(a.message, a.arg);
+}
+
+Json InputSystem::StateJson() {
+    const InputState& st = Input::state_;
+    Json touches = Json::array();
+    for (const Touch& t : st.touches)
+        touches.push_back({{"finger", t.fingerId},
+                           {"phase", TouchPhaseName(t.phase)},
+                           {"x", t.position.x},
+                           {"y", t.position.y}});
+    Json keys = Json::array();
+    for (int k = 1; k < kKeyCount; ++k)
+        if (st.keyHeld[size_t(k)]) keys.push_back(std::string(KeyName(static_cast<Key>(k))));
+    Json buttons = Json::array();
+    for (int b = 0; b < kMouseButtons; ++b)
+        if (st.mouseHeld[size_t(b)]) buttons.push_back(b);
+    const Gyroscope& g = st.gyro;
+    return {{"touches", touches},
+            {"keysHeld", keys},
+            {"mouse", {{"x", st.mouse.x}, {"y", st.mouse.y}, {"held", buttons}}},
+            {"gyro",
+             {{"enabled", g.enabled},
+              {"rate", {g.rate_.x, g.rate_.y, g.rate_.z}},
+              {"gravity", {g.gravity_.x, g.gravity_.y, g.gravity_.z}}}}};
 }
 
 void InputSystem::Record(double now, const InputAction& a) {

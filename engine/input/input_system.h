@@ -64,6 +64,10 @@ class InputSystem : public WorldSystem, private InputFeed {
     // One frame of input at unscaled time `now`.
     void Update(double now);
 
+    // This frame's input as JSON, for --dump-state: touches, held keys and
+    // buttons, mouse position, gyroscope.
+    static Json StateJson();
+
     // Used for taps when set; otherwise a WidgetLocator among the world's systems.
     void SetWidgetLocator(WidgetLocator* l) { locator_ = l; }
 
@@ -88,7 +92,6 @@ class InputSystem : public WorldSystem, private InputFeed {
     std::vector<InputAction> immediate_log_;  // gyro and sends applied this frame, for the record
     WidgetLocator* locator_ = nullptr;
     std::ofstream record_;
-    std::filesystem::path record_path_;
     Vec2 recorded_mouse_;
 };
 

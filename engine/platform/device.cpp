@@ -4,6 +4,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/render/screen.h"
 
 namespace cv {
 
@@ -11,29 +12,28 @@ std::string_view Device::platformName() {
     return platform_ == Platform::Mobile ? "mobile" : "desktop";
 }
 
+int Device::screenWidth() {
+    return Screen::width();
+}
+int Device::screenHeight() {
+    return Screen::height();
+}
 void Device::SetScreenSize(int w, int h) {
-    w = std::max(w, 1);
-    h = std::max(h, 1);
-    if (w == width_ && h == height_) return;
-    width_ = w;
-    height_ = h;
-    ++screen_version_;
+    Screen::SetResolution(w, h);
 }
 
 Rect Device::safeArea() {
     if (has_safe_area_) return safe_area_;
-    return {0, 0, float(width_), float(height_)};
+    return {0, 0, float(Screen::width()), float(Screen::height())};
 }
 
 void Device::SetSafeArea(Rect r) {
     has_safe_area_ = true;
     safe_area_ = r;
-    ++screen_version_;
 }
 
 void Device::ClearSafeArea() {
     has_safe_area_ = false;
-    ++screen_version_;
 }
 
 void Device::Vibrate() {
@@ -46,13 +46,20 @@ void Device::Quit() {
     if (World* w = World::current_or_null()) w->RequestQuit();
 }
 
+Json Device::StateJson() {
+    Rect sa = safeArea();
+    return {{"platform", std::string(platformName())},
+            {"screen", {Screen::width(), Screen::height()}},
+            {"safeArea", {sa.x, sa.y, sa.width, sa.height}},
+            {"sleepTimeout", sleep_timeout_},
+            {"vibrations", vibrations_}};
+}
+
 void Device::Reset() {
     platform_ = Platform::Desktop;
-    width_ = 1280;
-    height_ = 720;
+    Screen::SetResolution(Screen::kDefaultWidth, Screen::kDefaultHeight);
     has_safe_area_ = false;
     safe_area_ = {};
-    ++screen_version_;
     sleep_timeout_ = kSystemSetting;
     vibrations_ = 0;
     headless_ = true;

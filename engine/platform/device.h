@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/core/math.h"
+#include "engine/core/reflection.h"
 
 namespace cv {
 
@@ -19,12 +20,11 @@ class Device {
     static bool isMobile() { return platform_ == Platform::Mobile; }
     static void SetPlatform(Platform p) { platform_ = p; }
 
-    // Screen size in pixels. The window (or a test) sets it; layout follows.
-    static int screenWidth() { return width_; }
-    static int screenHeight() { return height_; }
+    // Screen size in pixels: the same as cv::Screen (engine/render). The window
+    // (or a test) sets it; layout follows. Sizes below 1 are refused.
+    static int screenWidth();
+    static int screenHeight();
     static void SetScreenSize(int w, int h);
-    // Bumps whenever the screen size or the safe area changes.
-    static uint64_t screenVersion() { return screen_version_; }
 
     // The part of the screen not covered by notches or rounded corners, in
     // pixels, origin bottom left. The whole screen unless set.
@@ -47,15 +47,16 @@ class Device {
     // Asks the running world to stop after this frame.
     static void Quit();
 
+    // The facts as JSON, for --dump-state.
+    static Json StateJson();
+
     // Back to a headless desktop of 1280 x 720 with no vibrations (tests).
     static void Reset();
 
   private:
     static inline Platform platform_ = Platform::Desktop;
-    static inline int width_ = 1280, height_ = 720;
     static inline bool has_safe_area_ = false;
     static inline Rect safe_area_;
-    static inline uint64_t screen_version_ = 0;
     static inline int sleep_timeout_ = kSystemSetting;
     static inline int vibrations_ = 0;
     static inline bool headless_ = true;

@@ -15,7 +15,9 @@ std::string Join(const std::vector<std::string_view>& names) {
     std::string s;
     for (size_t i = 0; i < names.size(); ++i) {
         if (i) s += i + 1 == names.size() ? " or " : ", ";
-        s += "\"" + std::string(names[i]) + "\"";
+        s += '"';
+        s.append(names[i]);
+        s += '"';
     }
     return s;
 }
@@ -29,7 +31,10 @@ void RequireObject(const Json& j, const LoadContext& ctx,
         for (std::string_view a : allowed) known = known || a == it.key();
         if (!known) {
             std::string list;
-            for (std::string_view a : allowed) list += (list.empty() ? "" : ", ") + std::string(a);
+            for (std::string_view a : allowed) {
+                if (!list.empty()) list += ", ";
+                list.append(a);
+            }
             ctx.Child(it.key()).Fail("no key \"" + it.key() + "\" (known keys: " + list + ")");
         }
     }

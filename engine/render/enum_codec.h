@@ -34,9 +34,12 @@ struct NamedEnumCodec {
                     return;
                 }
         std::string list;
-        for (size_t i = 0; i < std::size(names); ++i)
-            list += (i ? (i + 1 == std::size(names) ? " or " : ", ") : "") + std::string("\"") +
-                    names[i] + "\"";
+        for (size_t i = 0; i < std::size(names); ++i) {
+            if (i) list += i + 1 == std::size(names) ? " or " : ", ";
+            list += '"';
+            list += names[i];
+            list += '"';
+        }
         c.Fail(list, j);
     }
     static Json Write(E v) {

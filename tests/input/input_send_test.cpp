@@ -80,3 +80,17 @@ TEST_F(InputSend, NoTargetLogsAndDoesNothing) {
     EXPECT_TRUE(log.Has("no active object \"Canvas\""));
     EXPECT_TRUE(log.Has("no active object carries SendTarget"));
 }
+
+// Script times are unscaled: a paused game still gets its lines on time.
+TEST_F(InputSend, ScriptRunsOnUnscaledTimeWhilePaused) {
+    auto* a = world.CreateObject("Canvas")->AddComponent<SendTarget>();
+    Time::SetTimeScale(0);
+    input.AddScript(
+        cvtest::Script(R"({"t": 0.05, "send": {"object": "Canvas", "message": "Boom"}})"));
+    world.Step(0.02f);
+    world.Step(0.02f);
+    EXPECT_EQ(a->booms, 0);
+    world.Step(0.02f);
+    EXPECT_EQ(a->booms, 1);
+    Time::SetTimeScale(1);
+}

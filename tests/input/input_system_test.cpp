@@ -127,6 +127,7 @@ TEST(InputSystem, RecordThenReplayGivesTheSameInput) {
 )";
     FixedLocator loc;
     std::vector<std::string> first, second;
+    Json first_state, second_state;
     {
         Frames f;
         f.input.SetWidgetLocator(&loc);
@@ -136,6 +137,7 @@ TEST(InputSystem, RecordThenReplayGivesTheSameInput) {
             f.Step();
             first.push_back(Frame());
         }
+        first_state = InputSystem::StateJson();
     }
     {
         Frames f;
@@ -145,8 +147,10 @@ TEST(InputSystem, RecordThenReplayGivesTheSameInput) {
             second.push_back(Frame());
         }
         EXPECT_TRUE(f.input.scriptsFinished());
+        second_state = InputSystem::StateJson();
     }
     EXPECT_EQ(first, second);
+    EXPECT_EQ(first_state, second_state);
     EXPECT_NE(first[1].find("0:began(640,100)"), std::string::npos) << first[1];
     std::filesystem::remove(file);
 }

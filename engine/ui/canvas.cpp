@@ -1,0 +1,72 @@
+#include "engine/ui/canvas.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
+#include "engine/platform/device.h"
+#include "engine/ui/rect_transform.h"
+
+namespace cv {
+
+CV_REGISTER(Canvas, r) {
+    r.Field("sortingOrder", &Canvas::sortingOrder);
+    r.Field("overrideSorting", &Canvas::overrideSorting);
+    r.Field("referenceResolution", &Canvas::referenceResolution);
+    r.Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+}
+
+bool Canvas::isRootCanvas() const {
+    for (Transform* t = transform()->parent(); t; t = t->parent())
+        if (t->gameObject()->GetComponent<Canvas>()) return false;
+    return true;
+}
+
+Canvas* Canvas::rootCanvas() {
+    Canvas* root = this;
+    for (Transform* t = transform()->parent(); t; t = t->parent())
+        if (Canvas* c = t->gameObject()->GetComponent<Canvas>()) root = c;
+    return root;
+}
+
+int Canvas::effectiveSortingOrder() const {
+    if (overrideSorting) return sortingOrder;
+    for (Transform* t = transform()->parent(); t; t = t->parent())
+        if (Canvas* c = t->gameObject()->GetComponent<Canvas>()) return c->effectiveSortingOrder();
+    return sortingOrder;
+}
+
+float Canvas::scaleFactor() const {
+    const Canvas* root = const_cast<Canvas*>(this)->rootCanvas();
+    return CanvasScaleFactor({float(Device::screenWidth()), float(Device::screenHeight())},
+                             root->referenceResolution, root->matchWidthOrHeight);
+}
+
+Vec2 Canvas::size() const {
+    float s = scaleFactor();
+    return {float(Device::screenWidth()) / s, float(Device::screenHeight()) / s};
+}
+
+void Canvas::ApplyScreen() {
+    if (!isRootCanvas()) return;
+    float s = scaleFactor();
+    Vec2 pivot;
+    if (auto* rt = GetComponent<RectTransform>()) pivot = rt->pivot;
+    Vec3 at{pivot.x * float(Device::screenWidth()), pivot.y * float(Device::screenHeight()), 0};
+    Transform* t = transform();
+    if (!(t->localScale() == Vec3{s, s, 1})) t->SetLocalScale({s, s, 1});
+    if (!(t->position() == at)) t->SetPosition(at);
+    if (!(t->rotation() == Quat::Identity())) t->SetRotation(Quat::Identity());
+}
+
+void Canvas::UpdateLayouts() {
+    World* w = World::current_or_null();
+    if (!w) return;
+    for (GameObject* root : w->Roots())
+        root->Walk(true, [](const GameObject& cg) {
+            auto& g = const_cast<GameObject&>(cg);
+            if (Canvas* c = g.GetComponent<Canvas>()) c->ApplyScreen();
+            if (RectTransform* rt = g.GetComponent<RectTransform>()) rt->Sync();
+            return true;
+        });
+}
+
+}  // namespace cv

@@ -1,0 +1,39 @@
+#pragma once
+// A screen-space overlay: the root of a widget tree, covering the whole screen
+// in pixels with the origin at the bottom left. A canvas below another canvas
+// only groups its widgets for draw order (with overrideSorting it takes its own
+// sortingOrder). A reference resolution scales the whole tree so a layout made
+// for one screen size fits another.
+
+#include "engine/core/component.h"
+#include "engine/core/reflection.h"
+
+namespace cv {
+
+class Canvas : public Component {
+    CV_COMPONENT(Canvas)
+  public:
+    int sortingOrder = 0;  // higher draws later, on top, and wins hit tests
+    bool overrideSorting = false;
+    Vec2 referenceResolution;      // pixels; zero keeps one unit per pixel
+    float matchWidthOrHeight = 0;  // 0 follows the width, 1 the height
+
+    // No canvas above this one.
+    bool isRootCanvas() const;
+    Canvas* rootCanvas();
+    int effectiveSortingOrder() const;
+    // Screen pixels per canvas unit (of the root canvas).
+    float scaleFactor() const;
+    // The canvas area in canvas units (the screen divided by the scale).
+    Vec2 size() const;
+    // Root canvases: puts the canvas over the screen at the current size.
+    void ApplyScreen();
+
+    void Awake() override { ApplyScreen(); }
+
+    // Places every root canvas of the running world and syncs every widget
+    // rectangle, parents first (inactive ones too, so they are right when shown).
+    static void UpdateLayouts();
+};
+
+}  // namespace cv

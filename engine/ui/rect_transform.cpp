@@ -1,0 +1,133 @@
+#include "engine/ui/rect_transform.h"
+
+#include <algorithm>
+
+#include "engine/core/game_object.h"
+#include "engine/ui/canvas.h"
+
+namespace cv {
+
+CV_REGISTER(RectTransform, r) {
+    r.Field("anchorMin", &RectTransform::anchorMin);
+    r.Field("anchorMax", &RectTransform::anchorMax);
+    r.Field("anchoredPosition", &RectTransform::anchoredPosition);
+    r.Field("sizeDelta", &RectTransform::sizeDelta);
+    r.Field("pivot", &RectTransform::pivot);
+}
+
+const Canvas* RectTransform::DrivingCanvas() const {
+    const Canvas* c = GetComponent<Canvas>();
+    return c && c->isRootCanvas() ? c : nullptr;
+}
+
+Rect RectTransform::parentRect() const {
+    Transform* p = transform()->parent();
+    if (!p) return {};
+    GameObject* pg = p->gameObject();
+    if (auto* prt = pg->GetComponent<RectTransform>()) return prt->rect();
+    if (auto* c = pg->GetComponent<Canvas>(); c && c->isRootCanvas()) {
+        Vec2 s = c->size();
+        return {0, 0, s.x, s.y};
+    }
+    return {};
+}
+
+Rect RectTransform::rect() const {
+    if (const Canvas* c = DrivingCanvas()) {
+        Vec2 s = c->size();
+        return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
+    }
+    return layout().LocalRect(parentRect());
+}
+
+std::array<Vec3, 4> RectTransform::worldCorners() const {
+    Rect r = rect();
+    Transform* t = transform();
+    return {t->TransformPoint({r.x, r.y, 0}), t->TransformPoint({r.x, r.y + r.height, 0}),
+            t->TransformPoint({r.x + r.width, r.y + r.height, 0}),
+            t->TransformPoint({r.x + r.width, r.y, 0})};
+}
+
+Rect RectTransform::screenRect() const {
+    auto c = worldCorners();
+    float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+    for (const Vec3& p : c) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+Vec2 RectTransform::screenCenter() const {
+    Vec2 c = rect().Center();
+    Vec3 w = transform()->TransformPoint({c.x, c.y, 0});
+    return {w.x, w.y};
+}
+
+bool RectTransform::ContainsScreenPoint(Vec2 p) const {
+    Transform* t = transform();
+    Vec3 local = t->InverseTransformPoint({p.x, p.y, t->position().z});
+    return rect().Contains({local.x, local.y});  // NaN (zero scale) never contains
+}
+
+void RectTransform::AdoptTransform() {
+    if (!synced_ || DrivingCanvas()) return;
+    Vec3 lp = transform()->localPosition();
+    if (lp.x != written_local_.x || lp.y != written_local_.y)
+        anchoredPosition = Vec2{lp.x, lp.y} - written_ref_;
+}
+
+void RectTransform::Sync() {
+    if (DrivingCanvas()) return;  // the canvas places itself
+    AdoptTransform();
+    Vec2 ref = layout().AnchorReference(parentRect());
+    Vec2 want = ref + anchoredPosition;
+    Vec3 lp = transform()->localPosition();
+    if (lp.x != want.x || lp.y != want.y) transform()->SetLocalPosition({want.x, want.y, lp.z});
+    synced_ = true;
+    written_local_ = want;
+    written_ref_ = ref;
+}
+
+void RectTransform::SyncTree() {
+    gameObject()->Walk(true, [](const GameObject& g) {
+        if (auto* rt = g.GetComponent<RectTransform>()) rt->Sync();
+        return true;
+    });
+}
+
+void RectTransform::SetAnchoredPosition(Vec2 p) {
+    AdoptTransform();
+    anchoredPosition = p;
+    synced_ = false;  // the new value wins over the Transform
+    Sync();
+}
+
+void RectTransform::SetSizeDelta(Vec2 s) {
+    AdoptTransform();
+    sizeDelta = s;
+    SyncTree();
+}
+
+void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
+    AdoptTransform();
+    anchorMin = min;
+    anchorMax = max;
+    SyncTree();
+}
+
+void RectTransform::SetPivot(Vec2 p) {
+    AdoptTransform();
+    pivot = p;
+    SyncTree();
+}
+
+void RectTransform::SetSize(Vec2 size) {
+    Rect pr = parentRect();
+    SetSizeDelta({size.x - (anchorMax.x - anchorMin.x) * pr.width,
+                  size.y - (anchorMax.y - anchorMin.y) * pr.height});
+}
+
+}  // namespace cv

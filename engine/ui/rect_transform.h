@@ -1,0 +1,73 @@
+#pragma once
+// The widget rectangle of a UI object, a component beside its Transform. The
+// Transform stays the truth for where things are (game code moves widgets by
+// their Transform, in screen pixels): the rectangle only says where the pivot
+// goes inside the parent's rectangle, and how big the widget is.
+//
+// Sync() joins the two: if the Transform was moved since the last sync, the
+// anchored position takes that move; then the Transform is put where the
+// anchors and the anchored position say for the parent's current size. The UI
+// event system syncs every rectangle each frame before hit tests, so a screen
+// resize moves anchored widgets with it; the setters below sync at once.
+
+#include <array>
+
+#include "engine/core/component.h"
+#include "engine/core/reflection.h"
+#include "engine/ui/rect_layout.h"
+
+namespace cv {
+
+class Canvas;
+
+class RectTransform : public Component {
+    CV_COMPONENT(RectTransform)
+  public:
+    // Data fields. After writing one directly, call Sync() (or wait a frame).
+    Vec2 anchorMin{0.5f, 0.5f};  // 0..1 in the parent rectangle
+    Vec2 anchorMax{0.5f, 0.5f};
+    Vec2 anchoredPosition;           // pivot offset from the anchor reference, parent units
+    Vec2 sizeDelta{100.0f, 100.0f};  // added to the anchor area's size
+    Vec2 pivot{0.5f, 0.5f};          // 0..1 in this rectangle
+
+    RectLayout layout() const { return {anchorMin, anchorMax, anchoredPosition, sizeDelta, pivot}; }
+    // This rectangle in its own local space (the pivot is the origin).
+    Rect rect() const;
+    // The parent's rectangle in the parent's local space: the canvas area for a
+    // child of a canvas, nothing (zero) for an object outside any UI.
+    Rect parentRect() const;
+
+    // Corners in screen pixels (world space): lower left, upper left, upper
+    // right, lower right.
+    std::array<Vec3, 4> worldCorners() const;
+    // The smallest screen rectangle holding the corners.
+    Rect screenRect() const;
+    Vec2 screenCenter() const;
+    // Exact for rotated and scaled widgets; edges: left and bottom inside,
+    // right and top outside.
+    bool ContainsScreenPoint(Vec2 p) const;
+
+    void SetAnchoredPosition(Vec2 p);
+    void SetSizeDelta(Vec2 s);
+    void SetAnchors(Vec2 min, Vec2 max);
+    void SetPivot(Vec2 p);
+    // Width and height in local units, keeping the anchors.
+    void SetSize(Vec2 size);
+
+    void Sync();
+    // This rectangle and every one below it, parents first.
+    void SyncTree();
+
+    void Awake() override { Sync(); }
+
+  private:
+    // The canvas on this object when it is a root canvas (its rect is the screen).
+    const Canvas* DrivingCanvas() const;
+    void AdoptTransform();
+
+    bool synced_ = false;
+    Vec2 written_local_;  // local position this rectangle last gave the Transform
+    Vec2 written_ref_;    // anchor reference used for it
+};
+
+}  // namespace cv
