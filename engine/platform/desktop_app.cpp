@@ -12,6 +12,7 @@
 #include "engine/platform/window_sdl.h"
 #include "engine/render/gl/gl_device.h"
 #include "engine/render/gl/gl_render_backend.h"
+#include "engine/render/gl/gl_ui_pass.h"
 #include "engine/render/render_system.h"
 #include "engine/render/screen.h"
 
@@ -137,8 +138,12 @@ DesktopApp::~DesktopApp() {
 void DesktopApp::Attach(World& world) {
     if (world.GetSystem<RenderSystem>())
         Log::Warn("desktop: the world already has a render system; the window stays black");
-    else
-        world.AddSystem<RenderSystem>(std::make_unique<GlRenderBackend>(*device_));
+    else {
+        auto backend = std::make_unique<GlRenderBackend>(*device_);
+        auto ui = std::make_shared<GlUiPass>(backend.get());
+        backend->AddOverlay([ui](GlHud& hud, int w, int h) { ui->Draw(hud, w, h); });
+        world.AddSystem<RenderSystem>(std::move(backend));
+    }
     InputSystem* in = world.GetSystem<InputSystem>();
     if (!in) in = &world.AddSystem<InputSystem>();
     if (pendingInput_)

@@ -52,15 +52,23 @@ void GlHud::Begin(int width, int height) {
 }
 
 void GlHud::Quad(Rect r, Color c, GLuint tex, Rect uv) {
+    const Vec2 corners[4] = {
+        {r.x, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}};
+    Quad(corners, c, tex, uv);
+}
+
+void GlHud::Quad(const Vec2 (&p)[4], Color c, GLuint tex, Rect uv) {
+    if (c.a <= 0) return;
     if (tex == 0) tex = white_->id();
     if (tex != batchTex_) {
         Flush();
         batchTex_ = tex;
     }
-    float x0 = r.x, y0 = r.y, x1 = r.x + r.width, y1 = r.y + r.height;
     float u0 = uv.x, v0 = uv.y, u1 = uv.x + uv.width, v1 = uv.y + uv.height;
-    GlVertex a{x0, y0, 0, u0, v0, c.r, c.g, c.b, c.a}, b{x1, y0, 0, u1, v0, c.r, c.g, c.b, c.a},
-        d{x1, y1, 0, u1, v1, c.r, c.g, c.b, c.a}, e{x0, y1, 0, u0, v1, c.r, c.g, c.b, c.a};
+    GlVertex a{p[0].x, p[0].y, 0, u0, v0, c.r, c.g, c.b, c.a},
+        b{p[3].x, p[3].y, 0, u1, v0, c.r, c.g, c.b, c.a},
+        d{p[2].x, p[2].y, 0, u1, v1, c.r, c.g, c.b, c.a},
+        e{p[1].x, p[1].y, 0, u0, v1, c.r, c.g, c.b, c.a};
     batch_.insert(batch_.end(), {a, b, d, a, d, e});
 }
 

@@ -25,6 +25,8 @@ class GlHud {
     void Begin(int width, int height);
     // `tex` 0 is plain white; `uv` is the part of the texture to show.
     void Quad(Rect r, Color c, GLuint tex = 0, Rect uv = {0, 0, 1, 1});
+    // Any four corners: lower left, upper left, upper right, lower right.
+    void Quad(const Vec2 (&corners)[4], Color c, GLuint tex = 0, Rect uv = {0, 0, 1, 1});
     // `size` pixels per em. Glyphs missing from the font draw as boxes.
     void Text(std::string_view utf8, float size, Rect rect, TextHAlign h, TextVAlign v, Color c,
               bool wrap = true);
