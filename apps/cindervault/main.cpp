@@ -10,13 +10,20 @@
 #include "engine/animation/animation_system.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/scene_manager.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/input/input_system.h"
+#include "engine/navigation/nav_mesh_system.h"
+#include "engine/physics/physics_system.h"
 #include "engine/platform/desktop_app.h"
+#include "engine/platform/device.h"
 #include "engine/platform/paths.h"
 #include "engine/platform/state_dump.h"
 #include "engine/prefs/prefs.h"
 #include "engine/prefs/prefs_system.h"
+#include "engine/render/render_system.h"
+#include "engine/ui/event_system.h"
 
 namespace {
 
@@ -36,6 +43,8 @@ struct Options {
     std::optional<double> seconds;
     std::vector<std::string> setPrefs;
     std::optional<std::string> dumpState;
+    std::optional<std::string> input;
+    std::optional<std::string> record;
     // Windowed runs.
     bool windowed = false, fullscreen = false, noVsync = false;
     std::optional<std::string> size;
@@ -100,6 +109,9 @@ int main(int argc, char** argv) {
                    "(an integer, a float, else a string); repeatable")
         ->take_all();
     app.add_option("--dump-state", o.dumpState, "Write the run's state as JSON at exit");
+    app.add_option("--input", o.input, "Play an input script (JSON lines, see the README)")
+        ->check(CLI::ExistingFile);
+    app.add_option("--record", o.record, "Record what the player did as an input script");
     auto* windowedFlag = app.add_flag("--windowed", o.windowed, "Open in a window (the default)");
     app.add_flag("--fullscreen", o.fullscreen, "Open full screen (F11 toggles)")
         ->excludes(windowedFlag);
@@ -176,16 +188,34 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     int code = 0;
-    {
+    try {
         cv::World world({.seed = o.seed, .fixed_delta = 0.02f});
         world.AddSystem<cv::PrefsSystem>();
+        auto& input = world.AddSystem<cv::InputSystem>();
+        world.AddSystem<cv::EventSystem>();
+        world.AddSystem<cv::PhysicsSystem>(cv::PhysicsSettings::FromSettings());
+        world.AddSystem<cv::NavMeshSystem>(cv::NavMeshSettings::FromSettings(),
+                                           dirs.cache / "navmesh");
         world.AddSystem<cv::AnimationSystem>();
-        if (desktop) desktop->Attach(world);
+        auto& audio = world.AddSystem<cv::AudioSystem>();
+        if (!o.headless) audio.OpenDevice();
+        world.AddSystem<cv::RenderSystem>(desktop ? desktop->CreateRenderBackend() : nullptr);
+        if (desktop) desktop->AttachInput(input);
         cv::StateDump::Add("prefs", PrefsJson);
         cv::StateDump::Add("frame", [] { return cv::Json(cv::Time::frameCount()); });
         cv::StateDump::Add("time", [] { return cv::Json(cv::Time::time()); });
         cv::StateDump::Add("realtime", [] { return cv::Json(cv::Time::realtimeSinceStartup()); });
         cv::StateDump::Add("timeScale", [] { return cv::Json(cv::Time::timeScale()); });
+        cv::StateDump::Add("input", cv::InputSystem::StateJson);
+        cv::StateDump::Add("device", cv::Device::StateJson);
+        cv::Device::SetHeadless(o.headless);
+        try {
+            if (o.input) input.AddScript(*o.input);
+            if (o.record) input.StartRecording(*o.record);
+        } catch (const cv::LoadError& e) {
+            std::fprintf(stderr, "cindervault: %s\n", e.what());
+            code = 1;
+        }
         cv::StateDump::Add("scene", [] {
             cv::Scene sc = cv::SceneManager::GetActiveScene();
             return cv::Json{{"buildIndex", sc.buildIndex}, {"name", sc.name}};
@@ -197,7 +227,7 @@ int main(int argc, char** argv) {
         cv::SceneManager::SetDeterministicAsync(o.headless);
         cv::SceneManager::LoadScene(o.scene);
         world.GetSystem<cv::SceneSystem>()->ProcessPending();
-        if (!cv::SceneManager::GetActiveScene().IsValid()) {
+        if (code == 0 && !cv::SceneManager::GetActiveScene().IsValid()) {
             std::fprintf(stderr, "cindervault: cannot start in scene %d: %s\n", o.scene,
                          cv::SceneManager::lastError().c_str());
             code = 1;
@@ -229,6 +259,10 @@ int main(int argc, char** argv) {
         }
         cv::Prefs::Save();
         if (o.dumpState && !cv::StateDump::WriteFile(*o.dumpState)) code = 1;
+    } catch (const std::exception& e) {
+        // A bad settings file or a failure no frame could recover from.
+        std::fprintf(stderr, "cindervault: %s\n", e.what());
+        code = 1;
     }
     cv::Prefs::Close();
     cv::Log::RemoveSink(sink);

@@ -346,6 +346,17 @@ class ClassBuilder {
 
 }  // namespace cv
 
+namespace cv::detail {
+// Abstract classes get no factory (data cannot create them).
+template <class T>
+std::function<std::unique_ptr<Component>()> MakeFactory() {
+    if constexpr (std::is_abstract_v<T>)
+        return nullptr;
+    else
+        return [] { return std::unique_ptr<Component>(new T()); };
+}
+}  // namespace cv::detail
+
 // Declares the reflection hooks inside a component class.
 #define CV_COMPONENT(Type)                             \
   public:                                              \
@@ -363,8 +374,7 @@ class ClassBuilder {
         static const ::cv::ClassInfo* info = [] {                                              \
             auto* i = new ::cv::ClassInfo();                                                   \
             i->name = #Type;                                                                   \
-            if constexpr (!std::is_abstract_v<Type>)                                           \
-                i->create = [] { return std::unique_ptr<::cv::Component>(new Type()); };       \
+            i->create = ::cv::detail::MakeFactory<Type>();                                     \
             ::cv::ClassBuilder<Type> b(*i);                                                    \
             cv_register_##Type(b);                                                             \
             ::cv::ClassRegistry::Add(i);                                                       \

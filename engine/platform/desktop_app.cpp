@@ -4,7 +4,6 @@
 #include <thread>
 
 #include "engine/core/log.h"
-#include "engine/core/world.h"
 #include "engine/input/input_system.h"
 #include "engine/platform/desktop_input.h"
 #include "engine/platform/device.h"
@@ -13,7 +12,6 @@
 #include "engine/render/gl/gl_device.h"
 #include "engine/render/gl/gl_render_backend.h"
 #include "engine/render/gl/gl_ui_pass.h"
-#include "engine/render/render_system.h"
 #include "engine/render/screen.h"
 
 namespace cv {
@@ -135,19 +133,15 @@ DesktopApp::~DesktopApp() {
     window_.reset();
 }
 
-void DesktopApp::Attach(World& world) {
-    if (world.GetSystem<RenderSystem>())
-        Log::Warn("desktop: the world already has a render system; the window stays black");
-    else {
-        auto backend = std::make_unique<GlRenderBackend>(*device_);
-        auto ui = std::make_shared<GlUiPass>(backend.get());
-        backend->AddOverlay([ui](GlHud& hud, int w, int h) { ui->Draw(hud, w, h); });
-        world.AddSystem<RenderSystem>(std::move(backend));
-    }
-    InputSystem* in = world.GetSystem<InputSystem>();
-    if (!in) in = &world.AddSystem<InputSystem>();
-    if (pendingInput_)
-        input_ = static_cast<DesktopInput*>(&in->AddSource(std::move(pendingInput_)));
+std::unique_ptr<RenderBackend> DesktopApp::CreateRenderBackend() {
+    auto backend = std::make_unique<GlRenderBackend>(*device_);
+    auto ui = std::make_shared<GlUiPass>(backend.get());
+    backend->AddOverlay([ui](GlHud& hud, int w, int h) { ui->Draw(hud, w, h); });
+    return backend;
+}
+
+void DesktopApp::AttachInput(InputSystem& in) {
+    if (pendingInput_) input_ = static_cast<DesktopInput*>(&in.AddSource(std::move(pendingInput_)));
 }
 
 float DesktopApp::uiScale() const {

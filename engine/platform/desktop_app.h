@@ -6,7 +6,9 @@
 //
 //   auto app = DesktopApp::Open(opts, &err);   // null: run headless
 //   World world;                               // declared after the app: it dies first
-//   app->Attach(world);
+//   auto& input = world.AddSystem<InputSystem>();
+//   world.AddSystem<RenderSystem>(app->CreateRenderBackend());
+//   app->AttachInput(input);
 //   while (app->BeginFrame()) { world.Step(app->frameSeconds()); app->EndFrame(); }
 
 #include <chrono>
@@ -18,8 +20,9 @@
 
 namespace cv {
 
-class World;
 class GlDevice;
+class InputSystem;
+class RenderBackend;
 class GlRenderBackend;
 class DesktopInput;
 struct DesktopBindings;
@@ -40,9 +43,11 @@ class DesktopApp {
                                             std::string* error = nullptr);
     ~DesktopApp();
 
-    // Adds the GL backend's RenderSystem (the world must have none yet) and the
-    // desktop input source to the world's InputSystem (added when missing).
-    void Attach(World& world);
+    // The GL backend with the HUD pass, drawing into this window. It needs the
+    // app alive (and the context current) for its whole life.
+    std::unique_ptr<RenderBackend> CreateRenderBackend();
+    // Adds the desktop mapping (mouse, keys, gamepad, touch) to `input`; once.
+    void AttachInput(InputSystem& input);
 
     // Takes the window's events and keeps the screen size current. False once
     // the window was closed.

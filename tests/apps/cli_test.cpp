@@ -134,3 +134,33 @@ TEST_F(Cli, ASceneWithAWrongTypedFieldStopsWithTheFileAndPointer) {
     EXPECT_NE(r.out.find(scene.filename().string()), std::string::npos) << r.out;
     EXPECT_NE(r.out.find(pointer), std::string::npos) << r.out;
 }
+
+TEST_F(Cli, AScriptedTapRunsTheButtonBindingAndAReplayGivesTheSameDump) {
+    const std::string fixture = std::string(CV_TEST_FIXTURES) + "/app";
+    fs::path out1 = dir / "one.json", out2 = dir / "two.json", rec = dir / "rec.jsonl";
+    GameRun r =
+        Game(D() + " --assets " + fixture + " --fixed-dt 0.02 --frames 40 --input " + fixture +
+             "/tap.jsonl --record " + rec.string() + " --dump-state " + out1.string());
+    ASSERT_EQ(r.code, 0) << r.out;
+    auto first = Dump(out1);
+    EXPECT_EQ(first["prefs"]["Tapped"]["value"], 5);
+
+    // A second run in a fresh folder, driven by the recording.
+    fs::path dir2 = dir / "again";
+    r = Game(" --headless --data-dir " + dir2.string() + " --assets " + fixture +
+             " --fixed-dt 0.02 --frames 40 --input " + rec.string() + " --dump-state " +
+             out2.string());
+    ASSERT_EQ(r.code, 0) << r.out;
+    auto second = Dump(out2);
+    EXPECT_EQ(second["prefs"], first["prefs"]);
+    EXPECT_EQ(second["input"], first["input"]);
+    EXPECT_EQ(second["frame"], first["frame"]);
+}
+
+TEST_F(Cli, ABadScriptLineStopsTheRunWithItsLineNumber) {
+    fs::path script = dir / "bad.jsonl";
+    std::ofstream(script) << "{\"t\": 0, \"key\": \"1\"}\n{\"t\": 1, \"tap\": }\n";
+    GameRun r = Game(D() + " --frames 2 --input " + script.string());
+    EXPECT_EQ(r.code, 1) << r.out;
+    EXPECT_NE(r.out.find("bad.jsonl:2"), std::string::npos) << r.out;
+}
