@@ -137,38 +137,34 @@ struct BulletWorld::Impl {
         return static_cast<ObjKind>(o->getUserIndex2());
     }
 
-    // What the filter needs to know about one Bullet object.
-    struct Facts {
-        uint32_t body = 0;
-        int layer = 0;
-        bool isStatic = false;
-        bool empty = false;
-    };
-    Facts FactsOf(const btCollisionObject* o) const {
-        Facts f;
-        const uint32_t i = static_cast<uint32_t>(o->getUserIndex());
-        if (KindOf(o) == kBodyObj) {
-            const BodyRec& b = bodies[i];
-            f.body = i;
-            f.layer = b.desc.layer;
-            f.empty = b.children.empty();
-        } else if (KindOf(o) == kShapeObj) {
-            const ShapeRec& s = shapes[i];
-            f.body = s.desc.body.index;
-            f.layer = s.desc.layer;
-            f.isStatic = f.body == 0;
-        } else {
-            f.empty = true;
-        }
-        return f;
+    // What the filters need to know about a Bullet object sits on the object
+    // itself (user index 3 and the user pointer), so that broadphase tests
+    // touch no record: bits 0-7 layer (255: none), 8 trigger, 9 static, 10 empty.
+    static constexpr int kTrigger = 1 << 8, kStatic = 1 << 9, kEmpty = 1 << 10;
+    static int Pack(int layer, bool trigger, bool isStatic, bool empty) {
+        int bits = LayerMask::IsValidLayer(layer) ? layer : 255;
+        return bits | (trigger ? kTrigger : 0) | (isStatic ? kStatic : 0) | (empty ? kEmpty : 0);
+    }
+    static int LayerOf(int facts) { return facts & 0xff; }
+    static uint32_t BodyOf(const btCollisionObject* o) {
+        return static_cast<uint32_t>(reinterpret_cast<uintptr_t>(o->getUserPointer()));
+    }
+    static void Tag(btCollisionObject& o, const ShapeRec& s) {
+        o.setUserIndex3(Pack(s.desc.layer, s.desc.trigger, !s.desc.body, false));
+        o.setUserPointer(reinterpret_cast<void*>(static_cast<uintptr_t>(s.desc.body.index)));
+    }
+    static void Tag(btCollisionObject& o, const BodyRec& b, uint32_t index) {
+        o.setUserIndex3(Pack(b.desc.layer, false, false, b.children.empty()));
+        o.setUserPointer(reinterpret_cast<void*>(static_cast<uintptr_t>(index)));
     }
 
     bool MayTouch(const btCollisionObject* a, const btCollisionObject* b) const {
-        Facts fa = FactsOf(a), fb = FactsOf(b);
-        if (fa.empty || fb.empty) return false;
-        if (fa.body != 0 && fa.body == fb.body) return false;
-        if (fa.isStatic && fb.isStatic) return false;
-        return owner.layers_.Collides(fa.layer, fb.layer);
+        const int fa = a->getUserIndex3(), fb = b->getUserIndex3();
+        if ((fa | fb) & kEmpty) return false;
+        if ((fa & kStatic) && (fb & kStatic)) return false;
+        const uint32_t ba = BodyOf(a);
+        if (ba != 0 && ba == BodyOf(b)) return false;
+        return owner.layers_.Collides(LayerOf(fa), LayerOf(fb));
     }
 
     // The shape behind a hit on `o`; `child` is the compound child index when
@@ -194,12 +190,13 @@ struct BulletWorld::Impl {
 
     // Broadphase test of a query against an object: compounds pass here and
     // are judged child by child.
-    bool QueryMayHit(const btBroadphaseProxy* p, const QueryFilter& f) const {
+    static bool QueryMayHit(const btBroadphaseProxy* p, const QueryFilter& f) {
         auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
-        if (KindOf(o) == kBodyObj)
-            return !bodies[static_cast<uint32_t>(o->getUserIndex())].children.empty();
+        const int facts = o->getUserIndex3();
+        if (KindOf(o) == kBodyObj) return !(facts & kEmpty);
         if (KindOf(o) != kShapeObj) return false;
-        return Accepts(static_cast<uint32_t>(o->getUserIndex()), f);
+        if ((facts & kTrigger) && !f.hitTriggers) return false;
+        return f.mask.Contains(LayerOf(facts));
     }
 
     // --- Bullet shapes ---
@@ -292,6 +289,7 @@ struct BulletWorld::Impl {
         btRigidBody& o = *s.object;
         o.setUserIndex(static_cast<int>(i));
         o.setUserIndex2(kShapeObj);
+        Tag(o, s);
         SetFlags(o, m == Motion::Dynamic ? Motion::Kinematic : m, s.desc.trigger);
         btTransform t = ToBt(s.desc.pose.position, s.desc.pose.rotation);
         if (b && b->desc.motion == Motion::Dynamic) t = b->rb->getWorldTransform() * s.local;
@@ -341,6 +339,7 @@ struct BulletWorld::Impl {
             rb.setRestitution(first.desc.restitution);
         }
         ApplyMass(b);
+        Tag(rb, b, static_cast<uint32_t>(rb.getUserIndex()));
         world.addRigidBody(&rb);
     }
 
@@ -378,6 +377,7 @@ struct BulletWorld::Impl {
         btRigidBody& rb = *b.rb;
         rb.setUserIndex(static_cast<int>(index));
         rb.setUserIndex2(kBodyObj);
+        Tag(rb, b, index);
         btTransform t = ToBt(b.desc.pose.position, b.desc.pose.rotation);
         rb.setWorldTransform(t);
         rb.setInterpolationWorldTransform(t);
@@ -574,7 +574,9 @@ void BulletWorld::SetBodyLayer(Handle h, int layer) {
     BodyRec* b = impl_->GetBody(h);
     if (!b || b->desc.layer == layer || stepping_) return;
     b->desc.layer = layer;
-    if (b->rb) impl_->world.refreshBroadphaseProxy(b->rb.get());
+    if (!b->rb) return;
+    Impl::Tag(*b->rb, *b, h.index);
+    impl_->world.refreshBroadphaseProxy(b->rb.get());
 }
 
 void BulletWorld::SetBodyVelocity(Handle h, Vec3 v) {
@@ -713,7 +715,9 @@ void BulletWorld::SetShapeLayer(Handle h, int layer) {
     ShapeRec* s = m.GetShape(h);
     if (!s || stepping_ || s->desc.layer == layer) return;
     s->desc.layer = layer;
-    if (s->object) m.world.refreshBroadphaseProxy(s->object.get());
+    if (!s->object) return;
+    Impl::Tag(*s->object, *s);
+    m.world.refreshBroadphaseProxy(s->object.get());
 }
 
 void BulletWorld::SetShapeTrigger(Handle h, bool trigger) {

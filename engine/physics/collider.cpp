@@ -8,25 +8,13 @@
 
 namespace cv {
 
-// Written out by hand: CV_REGISTER cannot take an abstract class (its factory
-// branch is compiled even when discarded), and data must not create a bare
-// Collider anyway.
-const ClassInfo& Collider::StaticClass() {
-    static const ClassInfo* info = [] {
-        auto* i = new ClassInfo();
-        i->name = "Collider";
-        ClassBuilder<Collider> r(*i);
-        r.Field("isTrigger", &Collider::isTrigger);
-        r.Field("center", &Collider::center);
-        r.Field("walkable", &Collider::walkable);
-        r.Field("friction", &Collider::friction);
-        r.Field("bounciness", &Collider::bounciness);
-        ClassRegistry::Add(i);
-        return i;
-    }();
-    return *info;
+CV_REGISTER(Collider, r) {
+    r.Field("isTrigger", &Collider::isTrigger);
+    r.Field("center", &Collider::center);
+    r.Field("walkable", &Collider::walkable);
+    r.Field("friction", &Collider::friction);
+    r.Field("bounciness", &Collider::bounciness);
 }
-[[maybe_unused]] static const ClassInfo& cv_registered_Collider = Collider::StaticClass();
 
 namespace {
 Vec3 AbsScale(Vec3 s) {

@@ -70,6 +70,7 @@ class Collider : public Component {
     Vec3 scale_{1, 1, 1};
     phys::Geometry geometry_;  // last good geometry handed to Bullet
     bool has_geometry_ = false;
+    bool warned_ = false;  // about bad fields, once
 };
 
 }  // namespace cv

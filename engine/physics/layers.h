@@ -1,7 +1,8 @@
 #pragma once
 // Layers 0..31 and the matrix of layer pairs that never touch. A layer mask is
 // one bit per layer; game code writes masks as plain ints (bit 31 included,
-// so ~0 means every layer), and they stay 32-bit unsigned from here on.
+// so ~0 means every layer), and they stay 32-bit unsigned from here on. An
+// object on a layer outside 0..31 touches nothing and no query finds it.
 
 #include <array>
 #include <cstdint>

@@ -46,6 +46,16 @@ class Physics {
                         int layerMask = kAllLayers, QueryTriggers q = QueryTriggers::Ignore);
     static bool Raycast(Vec3 origin, Vec3 dir, float maxDistance = kInfinity,
                         int layerMask = kAllLayers, QueryTriggers q = QueryTriggers::Ignore);
+    // Any ray type with `origin` and `direction` (the camera's screen-point rays).
+    template <class R>
+    requires requires(const R& r) {
+        Vec3(r.origin);
+        Vec3(r.direction);
+    }
+    static bool Raycast(const R& ray, RaycastHit& hit, float maxDistance = kInfinity,
+                        int layerMask = kAllLayers, QueryTriggers q = QueryTriggers::Ignore) {
+        return Raycast(ray.origin, ray.direction, hit, maxDistance, layerMask, q);
+    }
     // Every hit, nearest first.
     static std::vector<RaycastHit> RaycastAll(Vec3 origin, Vec3 dir, float maxDistance = kInfinity,
                                               int layerMask = kAllLayers,

@@ -73,12 +73,15 @@ bool Receives(const GameObject* go) {
 PhysicsSystem::PhysicsSystem(const PhysicsSettings& settings)
     : world_(std::make_unique<phys::BulletWorld>(settings.gravity)), gravity_(settings.gravity) {
     world_->layers() = settings.layers;
-    // Colliders and bodies already enabled join now.
+    // Colliders join when they are enabled; ones enabled before this system
+    // existed cannot be told apart from dormant ones, so they are not taken.
     if (World* w = World::current_or_null()) {
-        for (Rigidbody* r : w->FindObjectsOfType<Rigidbody>())
-            if (r->isActiveAndEnabled()) Add(r);
-        for (Collider* c : w->FindObjectsOfType<Collider>())
-            if (c->isActiveAndEnabled()) Add(c);
+        size_t early = w->FindObjectsOfType<Collider>().size();
+        if (early > 0)
+            Log::Warn(
+                "PhysicsSystem added after {} colliders were made; they join only when "
+                "enabled again",
+                early);
     }
 }
 
@@ -268,10 +271,7 @@ void PhysicsSystem::CreateShape(Collider* c) {
     c->bounciness_ = c->bounciness;
     d.pose = c->WorldPose();
     if (!c->BuildGeometry(c->scale_, d.geometry) || !d.geometry.IsValid() || !d.pose.IsFinite()) {
-        Log::WarnOnce("physics:geometry:" + WhoOf(c),
-                      fmt::format("{} on '{}': {} must be finite and in range; it stays out of "
-                                  "the physics world until they are",
-                                  c->GetClass().name, c->name(), c->GeometryFieldNames()));
+        WarnGeometry(c, "it stays out of the physics world until they are");
         return;
     }
     d.layer = c->layer_;
@@ -285,6 +285,14 @@ void PhysicsSystem::CreateShape(Collider* c) {
         c->geometry_ = d.geometry;
         c->has_geometry_ = true;
     }
+}
+
+void PhysicsSystem::WarnGeometry(Collider* c, const char* outcome) {
+    if (c->warned_) return;
+    c->warned_ = true;
+    Log::WarnOnce("physics:geometry:" + WhoOf(c),
+                  fmt::format("{} on '{}': {} must be finite and in range; {}", c->GetClass().name,
+                              c->name(), c->GeometryFieldNames(), outcome));
 }
 
 void PhysicsSystem::Refresh(Collider* c) {
@@ -355,13 +363,13 @@ void PhysicsSystem::SyncCollider(Collider* c) {
     phys::BulletWorld& w = *world_;
     if (moved) c->scale_ = AbsScale(t->lossyScale());
     phys::Geometry g;
-    if (c->BuildGeometry(c->scale_, g) && g.IsValid()) {
-        if (!(g == c->geometry_) && w.SetShapeGeometry(c->shape_, g)) c->geometry_ = g;
+    const bool built = c->BuildGeometry(c->scale_, g);
+    if (built && g == c->geometry_) {
+        // unchanged (a mesh is checked only when it changes)
+    } else if (built && g.IsValid()) {
+        if (w.SetShapeGeometry(c->shape_, g)) c->geometry_ = g;
     } else {
-        Log::WarnOnce("physics:geometry:" + WhoOf(c),
-                      fmt::format("{} on '{}': {} must be finite and in range; keeping the last "
-                                  "good shape",
-                                  c->GetClass().name, c->name(), c->GeometryFieldNames()));
+        WarnGeometry(c, "keeping the last good shape");
     }
     if (moved) {
         c->version_ = v;

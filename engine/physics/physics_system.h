@@ -20,7 +20,8 @@
 // A collider that is disabled, deactivated or destroyed leaves its pairs at
 // once: each side that is still alive and active gets the end (its own
 // object too, when only the collider went away). A pair that began in the
-// same delivery round and has not been delivered yet ends silently.
+// same delivery round and has not been delivered yet ends silently. While a
+// scene unloads (OnSceneUnload to OnSceneLoaded) no ends are sent.
 //
 // A dynamic body's solid colliders collide on the rigid body's layer (ray
 // casts still use each collider's own layer); mesh colliders on a dynamic
@@ -40,6 +41,7 @@ namespace cv {
 class Collider;
 class Rigidbody;
 
+// Add it to the World before any collider exists.
 class PhysicsSystem : public WorldSystem {
   public:
     explicit PhysicsSystem(const PhysicsSettings& settings = {});
@@ -118,6 +120,7 @@ class PhysicsSystem : public WorldSystem {
     void Attach(Collider* c);
     Rigidbody* FindBody(const Collider* c) const;
     void CreateShape(Collider* c);
+    void WarnGeometry(Collider* c, const char* outcome);
     void WriteBack(float dt);
     void CollectPairs(std::vector<Pair>& out) const;
     void Deliver(std::vector<Event>& events);

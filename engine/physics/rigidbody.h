@@ -44,8 +44,8 @@ class Rigidbody : public Component {
     void SetAngularVelocity(Vec3 w);
     void AddForce(Vec3 f, ForceMode mode = ForceMode::Force);
 
-    // Moves the body at the next physics step: a kinematic body sweeps there
-    // (contacts on the way), a dynamic one is placed there.
+    // Moves the body at the next physics step: a kinematic body moves there
+    // during the step (what it pushes feels its speed), a dynamic one is placed there.
     void MovePosition(Vec3 p);
     void MoveRotation(Quat q);
     Vec3 position() const;

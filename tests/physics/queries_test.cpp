@@ -7,6 +7,7 @@
 
 #include "engine/physics/mesh_collider.h"
 #include "engine/physics/shape_geometry.h"
+#include "engine/render/ray.h"
 #include "tests/physics/physics_fixture.h"
 
 namespace cv::test {
@@ -24,6 +25,8 @@ TEST_F(PhysicsTest, RaycastFindsTheNearestHitInTheMaskAndRange) {
     GameObject* head = Make("Head", {0, 1, 6}, monster->transform());
     head->layer = 10;
     head->AddComponent<SphereCollider>()->radius = 0.3f;
+    Box("Far", {0, 0, 30}, {4, 4, 1}, 31);
+    Box("Nowhere", {0, 0, 40}, {4, 4, 1}, 40);     // no such layer: never hit
     const int shots = 1 << 9 | 1 << 10 | 1 << 11;  // 3584
 
     struct Case {
@@ -89,14 +92,15 @@ TEST_F(PhysicsTest, RaycastFindsTheNearestHitInTheMaskAndRange) {
     }
 
     RaycastHit headHit;
-    ASSERT_TRUE(Physics::Raycast({0, 1, 0}, {0, 0, 5}, headHit, 100, shots));
+    ASSERT_TRUE(Physics::Raycast(Ray({0, 1, 0}, {0, 0, 5}), headHit, 100, shots));
     EXPECT_EQ(headHit.rigidbody, monster->GetComponent<Rigidbody>());
     EXPECT_EQ(headHit.collider->attachedRigidbody(), monster->GetComponent<Rigidbody>());
 
     std::vector<RaycastHit> all = Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, 100, kAllLayers);
-    ASSERT_EQ(all.size(), 2u);
+    ASSERT_EQ(all.size(), 3u);
     EXPECT_EQ(all[0].collider->name(), "Monster");
     EXPECT_EQ(all[1].collider->name(), "Wall");
+    EXPECT_EQ(all[2].collider->name(), "Far");
 
     // The body is 1.5 away, the head 1.94, the trigger 0.5.
     std::vector<Collider*> near = Physics::OverlapSphere({0, 0, 4}, 1.8f, kAllLayers);
