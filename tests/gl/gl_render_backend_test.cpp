@@ -8,6 +8,7 @@
 #include "engine/render/light.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/render_system.h"
 #include "engine/render/screen.h"
@@ -102,6 +103,29 @@ TEST_F(GlBackendTest, ViewportShakeAndCullingMask) {
     Rgba centre = p.At(200, kH / 2);
     EXPECT_EQ(centre.r, centre.b) << "the red box on layer 4 is culled: " << centre;
     EXPECT_GT(centre.r, 20);
+}
+
+TEST_F(GlBackendTest, ParticlesAreSoftBillboardsOnTheirLayer) {
+    Camera* cam = MainCamera({0, 0, -5}, Quat::Identity());
+    cam->cullingMask = ~(1 << 4);
+    auto emitter = [&](Vec3 at, int layer) {
+        GameObject* go = world_->CreateObject("Sparks");
+        go->layer = layer;
+        go->transform()->SetPosition(at);
+        auto* ps = go->AddComponent<ParticleSystem>();
+        ps->playOnAwake = false;
+        ps->startSpeed = 0;
+        ps->startSize = ps->endSize = 1;
+        ps->startColor = ps->endColor = Color::Green();
+        ps->Emit(3);
+        return ps;
+    };
+    emitter({-1, 0, 0}, 0);
+    emitter({1, 0, 0}, 4);  // a layer the camera leaves out
+    Picture p = Frame();
+    Vec2 seen = ScreenOf(cam, {-1, 0, 0}), culled = ScreenOf(cam, {1, 0, 0});
+    EXPECT_GT(p.At(int(seen.x), int(seen.y)).g, 200) << p.At(int(seen.x), int(seen.y));
+    EXPECT_EQ(p.At(int(culled.x), int(culled.y)).g, 0);
 }
 
 class GlShadowTest : public GlBackendTest {

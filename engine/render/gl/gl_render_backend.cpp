@@ -2,9 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
 #include "engine/render/gl/gl_device.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
+#include "engine/render/particle_system.h"
 #include "engine/render/shader.h"
 #include "engine/render/texture.h"
 
@@ -69,6 +72,8 @@ GlTarget& GlRenderBackend::TargetFor(const RenderTexture& t) {
 
 void GlRenderBackend::Render(const RenderFrame& f) {
     ++frames_;
+    particles_.clear();
+    if (World* w = World::current_or_null()) particles_ = w->FindObjectsOfType<ParticleSystem>();
     GlTarget& screen = device_.BindScreen(f.screenWidth, f.screenHeight);
     glDisable(GL_SCISSOR_TEST);
     GlDevice::Clear(Color::Black());
@@ -186,6 +191,11 @@ void GlRenderBackend::DrawPass(const RenderFrame& f, const CameraPass& p) {
     }
     device_.scene().DrawLines(view, light, lines);
     std::vector<GlBillboardItem> bills;
+    for (const ParticleSystem* ps : particles_) {
+        if (!ps->isActiveAndEnabled() || !p.Draws(ps->gameObject()->layer)) continue;
+        for (const ParticleSystem::Particle& q : ps->particles())
+            bills.push_back({q.position, q.size, 0, q.color});
+    }
     for (const BillboardItem& b : p.billboards) {
         Color tint = b.material ? b.material->color() : Color::White();
         bills.push_back({b.position, b.size, b.rotation, Mul(b.color, tint)});

@@ -2,7 +2,8 @@
 // The OpenGL drawing backend: draws each RenderFrame into the device's screen
 // picture. Passes into render textures go first (so a shadow map is ready for
 // the cameras that read it in the same frame), then the screen passes by
-// camera depth, then the overlays (the HUD pass).
+// camera depth, then the overlays (the HUD pass). Particle systems on layers a
+// camera draws come out as soft billboards.
 
 #include <cstdint>
 #include <functional>
@@ -17,6 +18,7 @@ namespace cv {
 class GlDevice;
 class GlHud;
 class GlTarget;
+class ParticleSystem;
 
 class GlRenderBackend : public RenderBackend {
   public:
@@ -49,6 +51,7 @@ class GlRenderBackend : public RenderBackend {
     std::unordered_map<uint64_t, std::unique_ptr<Target>> targets_;
     std::unordered_map<uint64_t, uint64_t> meshUse_;  // mesh id -> last frame drawn
     std::vector<std::pair<int, Overlay>> overlays_;
+    std::vector<ParticleSystem*> particles_;  // this frame's, drawn as billboards
     int nextOverlay_ = 1;
     uint64_t frames_ = 0;
 };
