@@ -2,11 +2,15 @@
 
 #include <algorithm>
 
+#include "engine/animation/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/render/gl/gl_device.h"
+#include "engine/render/gl/procedural_pose.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_system.h"
 #include "engine/render/shader.h"
 #include "engine/render/texture.h"
@@ -74,6 +78,7 @@ void GlRenderBackend::Render(const RenderFrame& f) {
     ++frames_;
     particles_.clear();
     if (World* w = World::current_or_null()) particles_ = w->FindObjectsOfType<ParticleSystem>();
+    PosesFromAnimators();
     GlTarget& screen = device_.BindScreen(f.screenWidth, f.screenHeight);
     glDisable(GL_SCISSOR_TEST);
     GlDevice::Clear(Color::Black());
@@ -134,6 +139,15 @@ void GlRenderBackend::DrawPass(const RenderFrame& f, const CameraPass& p) {
             &device_.Mesh(d.mesh->id(), d.mesh->vertices(), d.mesh->normals(), d.mesh->indices());
         meshUse_[d.mesh->id()] = frames_;
         g.model = d.localToWorld;
+        if (!posed_.empty()) {
+            auto it = posed_.find(d.mesh);
+            if (it != posed_.end())
+                for (const auto& [from, to] : it->second)
+                    if (from == d.localToWorld) {
+                        g.model = to;
+                        break;
+                    }
+        }
         g.color = Mul(d.material ? d.material->color() : Color::White(), d.color);
         g.dissolve = FloatOr(d.material, "_Dissolve", 0);
         g.life = FloatOr(d.material, "_GlobelPlayerLife", 1);
@@ -202,6 +216,27 @@ void GlRenderBackend::DrawPass(const RenderFrame& f, const CameraPass& p) {
     }
     device_.scene().DrawBillboards(view, light, bills);
     glDisable(GL_SCISSOR_TEST);
+}
+
+void GlRenderBackend::PosesFromAnimators() {
+    posed_.clear();
+    std::unordered_map<const Animator*, Mat4> poses;
+    for (const Renderer* r : Renderer::Active()) {
+        auto* mr = dynamic_cast<const MeshRenderer*>(r);
+        const MeshFilter* mf = mr ? mr->GetComponent<MeshFilter>() : nullptr;
+        if (!mf || !mf->mesh) continue;
+        const Animator* a = mr->GetComponentInParent<Animator>();
+        if (!a || !a->isActiveAndEnabled()) continue;
+        auto it = poses.find(a);
+        if (it == poses.end()) {
+            // The pose turns about the animated object's own origin.
+            Mat4 at = a->transform()->localToWorldMatrix();
+            it = poses.emplace(a, at * PoseOf(*a) * at.Inverse()).first;
+        }
+        if (it->second == Mat4::Identity()) continue;
+        Mat4 from = mr->transform()->localToWorldMatrix();
+        posed_[mf->mesh.get()].push_back({from, it->second * from});
+    }
 }
 
 void GlRenderBackend::Evict() {

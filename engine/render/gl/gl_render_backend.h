@@ -3,7 +3,8 @@
 // picture. Passes into render textures go first (so a shadow map is ready for
 // the cameras that read it in the same frame), then the screen passes by
 // camera depth, then the overlays (the HUD pass). Particle systems on layers a
-// camera draws come out as soft billboards.
+// camera draws come out as soft billboards; meshes under an Animator are
+// drawn in its procedural pose (procedural_pose.h).
 
 #include <cstdint>
 #include <functional>
@@ -18,6 +19,7 @@ namespace cv {
 class GlDevice;
 class GlHud;
 class GlTarget;
+class Mesh;
 class ParticleSystem;
 
 class GlRenderBackend : public RenderBackend {
@@ -46,12 +48,15 @@ class GlRenderBackend : public RenderBackend {
     GlTarget& TargetFor(const RenderTexture& t);
     void DrawPass(const RenderFrame& f, const CameraPass& p);
     void Evict();
+    // Draw matrices moved by animator poses, by mesh: (as collected, as drawn).
+    void PosesFromAnimators();
 
     GlDevice& device_;
     std::unordered_map<uint64_t, std::unique_ptr<Target>> targets_;
     std::unordered_map<uint64_t, uint64_t> meshUse_;  // mesh id -> last frame drawn
     std::vector<std::pair<int, Overlay>> overlays_;
     std::vector<ParticleSystem*> particles_;  // this frame's, drawn as billboards
+    std::unordered_map<const Mesh*, std::vector<std::pair<Mat4, Mat4>>> posed_;
     int nextOverlay_ = 1;
     uint64_t frames_ = 0;
 };
