@@ -202,6 +202,9 @@ void DesktopApp::Translate() {
                         : e.button.button == SDL_BUTTON_MIDDLE ? 2
                                                                : -1;
                 if (b < 0) break;
+                // Aiming reads raw motion: the pointer must not stop at the screen's edge.
+                if (b == bindings_->aimMouseButton)
+                    SDL_SetRelativeMouseMode(e.type == SDL_MOUSEBUTTONDOWN ? SDL_TRUE : SDL_FALSE);
                 feed(DesktopEvent::MouseButton(b, e.type == SDL_MOUSEBUTTONDOWN,
                                                at(e.button.x, e.button.y)));
                 break;
@@ -266,7 +269,10 @@ void DesktopApp::Translate() {
                 break;
             }
             case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) feed(DesktopEvent::Focus());
+                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    SDL_SetRelativeMouseMode(SDL_FALSE);
+                    feed(DesktopEvent::Focus());
+                }
                 break;
             default:
                 break;

@@ -6,11 +6,15 @@
 #include "engine/platform/device.h"
 #include "engine/render/gl/gl_render_backend.h"
 #include "engine/render/gl/gl_ui_pass.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/render_system.h"
 #include "engine/render/screen.h"
+#include "engine/render/texture.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/gui.h"
 #include "engine/ui/image.h"
+#include "engine/ui/raw_image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
@@ -120,6 +124,42 @@ TEST_F(GlUiTest, TextAndGlyphSpritesAndLabels) {
     // Labels measure from the top left: this one sits in the top 60 rows.
     EXPECT_GT(count({10, kH - 60, 200, 60}, red), 150);
     EXPECT_EQ(count({0, 0, kW, kH - 60}, red), 0);
+}
+
+TEST_F(GlUiTest, RawImagesShowRenderTexturesAndPictures) {
+    // A camera drawing a yellow box on blue into a texture, shown by the HUD.
+    GameObject* camObj = world_->CreateObject("Mirror");
+    camObj->transform()->SetPosition({0, 0, -5});
+    auto* cam = camObj->AddComponent<Camera>();
+    cam->backgroundColor = Color::Blue();
+    cam->targetTexture = std::make_shared<RenderTexture>(64, 64, 24);
+    GameObject* box = world_->CreateObject("Box");
+    box->transform()->SetPosition({0, 1.2f, 0});  // the upper part of the picture
+    box->AddComponent<MeshFilter>()->mesh = Mesh::Primitive(PrimitiveType::Box);
+    box->AddComponent<MeshRenderer>()->color = Color::Yellow();
+    GameObject* c = Canvas(0);
+    Widget<RawImage>(c, {10, 10, 100, 100}, Color::White())->texture = cam->targetTexture;
+
+    auto pic = std::make_shared<Texture2D>(2, 1);
+    pic->SetPixel(0, 0, Color::Red());
+    pic->SetPixel(1, 0, Color::Green());
+    pic->set_filterMode(FilterMode::Point);
+    pic->Apply();
+    Widget<RawImage>(c, {150, 10, 100, 50}, Color::White())->texture = pic;
+
+    Picture p = Frame();
+    EXPECT_TRUE(Near(p.At(15, 15), {0, 0, 255})) << p.At(15, 15);
+    Rgba top = p.At(60, 85);
+    // Lit by the ambient light only: a dark yellow, upright in the upper part.
+    EXPECT_GT(top.r, 40) << top;
+    EXPECT_LT(top.b, 5) << top;
+    EXPECT_TRUE(Near(p.At(60, 35), {0, 0, 255})) << p.At(60, 35);
+    EXPECT_TRUE(Near(p.At(160, 30), {255, 0, 0})) << p.At(160, 30);
+    EXPECT_TRUE(Near(p.At(240, 30), {0, 255, 0})) << p.At(240, 30);
+
+    pic->SetPixel(0, 0, Color::White());  // a changed picture is uploaded again
+    pic->Apply();
+    EXPECT_TRUE(Near(Frame().At(160, 30), {255, 255, 255}));
 }
 
 }  // namespace

@@ -14,13 +14,14 @@ uniform mat4 uModel;
 uniform mat4 uView;
 uniform mat4 uProj;
 uniform mat4 uShadowMatrix;
+uniform mat3 uNormalMatrix;
 out vec3 vNormal;
 out vec3 vLocal;
 out float vDepth;
 out vec4 vShadow;
 void main() {
     vec4 w = uModel * vec4(aPos, 1.0);
-    vNormal = mat3(transpose(inverse(uModel))) * aNormal;
+    vNormal = uNormalMatrix * aNormal;
     vLocal = aPos;
     vec4 v = uView * w;
     vDepth = -v.z;
@@ -202,6 +203,11 @@ void GlScenePass::Draw(const GlView& v, const GlLighting& l, const std::vector<G
     });
     auto one = [&](const GlDrawItem& d) {
         p.Set("uModel", d.model);
+        // Normals take the inverse transpose, so non-uniform scales keep them square.
+        Mat4 n = d.model.Inverse().Transposed();
+        const float n3[9] = {n.m[0], n.m[1], n.m[2], n.m[4], n.m[5],
+                             n.m[6], n.m[8], n.m[9], n.m[10]};
+        glUniformMatrix3fv(p.Loc("uNormalMatrix"), 1, GL_FALSE, n3);
         p.Set("uColor", d.color);
         p.Set("uUnlit", d.shading == GlShading::Unlit ? 1 : 0);
         p.Set("uDissolve", d.dissolve);
