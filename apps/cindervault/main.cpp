@@ -112,7 +112,8 @@ int main(int argc, char** argv) {
     app.add_option("--input", o.input, "Play an input script (JSON lines, see the README)")
         ->check(CLI::ExistingFile);
     app.add_option("--record", o.record, "Record what the player did as an input script");
-    auto* windowedFlag = app.add_flag("--windowed", o.windowed, "Open in a window (the default)");
+    auto* windowedFlag = app.add_flag("--windowed", o.windowed, "Open in a window (the default)")
+                             ->excludes("--headless");
     app.add_flag("--fullscreen", o.fullscreen, "Open full screen (F11 toggles)")
         ->excludes(windowedFlag);
     app.add_option("--size", o.size, "Window size in pixels, WxH (default 1280x720)");
@@ -166,11 +167,16 @@ int main(int argc, char** argv) {
         if (!cv::DisplayAvailable()) {
             std::puts("cindervault: no display found: running headless");
         } else {
-            desktop = cv::DesktopApp::Open({.window = win,
-                                            .maxFps = o.maxFps,
-                                            .screenshotDir = dirs.data / "screenshots",
-                                            .userSettings = dirs.config / "settings.json"},
-                                           &err);
+            try {
+                desktop = cv::DesktopApp::Open({.window = win,
+                                                .maxFps = o.maxFps,
+                                                .screenshotDir = dirs.data / "screenshots",
+                                                .userSettings = dirs.config / "settings.json"},
+                                               &err);
+            } catch (const cv::LoadError& e) {
+                std::fprintf(stderr, "cindervault: %s\n", e.what());
+                return 1;
+            }
             if (!desktop)
                 std::printf("cindervault: no window (%s): running headless\n", err.c_str());
         }

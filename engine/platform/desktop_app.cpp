@@ -12,7 +12,6 @@
 #include "engine/render/gl/gl_device.h"
 #include "engine/render/gl/gl_render_backend.h"
 #include "engine/render/gl/gl_ui_pass.h"
-#include "engine/render/screen.h"
 
 namespace cv {
 
@@ -107,12 +106,7 @@ DesktopApp::DesktopApp() = default;
 std::unique_ptr<DesktopApp> DesktopApp::Open(const DesktopOptions& o, std::string* error) {
     std::unique_ptr<DesktopApp> app(new DesktopApp());
     app->opts_ = o;
-    try {
-        app->bindings_ = std::make_unique<DesktopBindings>(DesktopBindings::Load(o.userSettings));
-    } catch (const LoadError& e) {
-        if (error) *error = e.what();
-        return nullptr;
-    }
+    app->bindings_ = std::make_unique<DesktopBindings>(DesktopBindings::Load(o.userSettings));
     app->window_ = Window::Open(o.window, error);
     if (!app->window_) return nullptr;
     try {
@@ -152,7 +146,6 @@ float DesktopApp::uiScale() const {
 bool DesktopApp::BeginFrame() {
     window_->PumpEvents();
     Translate();
-    Screen::SetResolution(window_->width(), window_->height());
     Device::SetScreenSize(window_->width(), window_->height());
     return !window_->closeRequested();
 }

@@ -37,8 +37,8 @@ struct DesktopOptions {
 
 class DesktopApp {
   public:
-    // Null, with the reason, when no window with GL 3.3 can be opened, or when
-    // the key bindings are bad (the error names the file and the pointer).
+    // Null, with the reason, when no window with GL 3.3 can be opened. Bad key
+    // bindings throw LoadError (naming the file and the pointer) first.
     static std::unique_ptr<DesktopApp> Open(const DesktopOptions& opts,
                                             std::string* error = nullptr);
     ~DesktopApp();

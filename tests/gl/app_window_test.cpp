@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "engine/platform/window.h"
@@ -93,6 +94,16 @@ TEST_F(AppWindow, WithoutADisplayItSaysSoAndRunsHeadless) {
     EXPECT_NE(r.out.find("--screenshot needs a window"), std::string::npos) << r.out;
     EXPECT_EQ(r.code, 1);
     EXPECT_FALSE(fs::exists(dir / "x.png"));
+
+    // A bad key binding in the player's file stops the run before any window opens.
+    fs::create_directories(dir / "config");
+    std::ofstream(dir / "config" / "settings.json")
+        << R"({"input": {"desktop": {"actions": {"fire": {"keys": "nokey"}}}}})";
+    r = Game("DISPLAY=:nowhere", Args("--frames 1"));
+    EXPECT_EQ(r.code, 1) << r.out;
+    EXPECT_NE(r.out.find("settings.json: /input/desktop/actions/fire/keys: expected a key name"),
+              std::string::npos)
+        << r.out;
 
     r = Game("", Args("--size 12x4 --headless"));
     EXPECT_EQ(r.code, 2) << r.out;
