@@ -27,6 +27,7 @@ World::World(WorldOptions opts) : opts_(opts) {
 }
 
 World::~World() {
+    for (auto& [t, sys] : systems_) sys->OnWorldShutdown();
     for (auto& e : routines_) KillRoutine(e);
     routines_.clear();
     // Objects go first so their destroy hooks can still reach the systems.

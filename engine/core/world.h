@@ -34,6 +34,8 @@ class WorldSystem {
     virtual void OnSceneUnload() {}
     // After a new scene's objects are all awake.
     virtual void OnSceneLoaded() {}
+    // The world is going away: its objects are destroyed next, then the systems.
+    virtual void OnWorldShutdown() {}
 };
 
 struct WorldOptions {

@@ -54,6 +54,8 @@ class PhysicsSystem : public WorldSystem {
     void OnFixedStep(float dt) override;
     void OnSceneUnload() override;
     void OnSceneLoaded() override;
+    // No contact ends while the world tears its objects down.
+    void OnWorldShutdown() override { unloading_ = true; }
 
     // --- queries (see physics.h) ---
     bool Raycast(Vec3 origin, Vec3 dir, float maxDistance, LayerMask mask, QueryTriggers q,

@@ -11,4 +11,8 @@ class KillAllMonters : public cv::Component {
     void KillAllMonsters();
 };
 
+// Sets the life of every monster of MonsterSource::_Monsters to 0. The level controller and
+// the HUD offer the same operation.
+void KillLiveMonsters();
+
 }  // namespace game

@@ -4,7 +4,9 @@
 
 #include <memory>
 
+#include "engine/assets/scene_manager.h"
 #include "engine/core/component.h"
+#include "engine/core/routine.h"
 #include "game/core/engine_types.h"
 
 namespace game {
@@ -22,6 +24,19 @@ class UI_Loding : public cv::Component {
     void Update() override;
 
     void ShowProgressBar();
+
+  private:
+    cv::Routine LoadRoutine();
+    void ShowBar(float share);
 };
+
+// The percentage the bar heads for at a load progress of 0..1: 100 from 0.9 on (the load is
+// read and waits for activation), else the progress in whole percent.
+int LoadingGoal(float progress);
+// The shown percentage after one more frame: one step towards the goal, never down.
+int NextLoadingPercent(int now, float progress);
+
+// Every change of scene: remembers the build index and opens the loading scene.
+void LoadThroughLoading(int buildIndex);
 
 }  // namespace game

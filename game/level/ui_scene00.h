@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/math.h"
 #include "game/core/engine_types.h"
 
 namespace game {
@@ -14,6 +15,12 @@ class UI_Scene00 : public cv::Component {
   public:
     static inline int _ADSSceneNum = 0;           // the scene button waiting for an ad unlock
     static inline bool sAutoAuthenticate = true;  // sign in at the first menu start only
+
+    // Pictures of a scene button: locked, and open or passed (tinted black or white).
+    static constexpr const char* kLockedSprite = "Sprites/UI/UI_SceneLocked";
+    static constexpr const char* kOpenSprite = "Sprites/UI/UI_Scene";
+    static constexpr cv::Color kLevelButtonColor{0.192f, 0.216f, 0.275f, 1};
+    static constexpr cv::Color kChosenLevelButtonColor{0.498f, 0.533f, 0.616f, 1};
 
     // Scene data. Scene button n stands for build index n + 2; images and texts are read in
     // hierarchy order below each button.

@@ -1,12 +1,39 @@
 #include "game/weapons/player_weapons.h"
 
+#include <string>
+#include <utility>
+
+#include "engine/animation/animator.h"
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
+#include "engine/core/random.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/navigation/nav_mesh_agent.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+#include "engine/prefs/prefs.h"
+#include "engine/render/camera.h"
+#include "engine/render/material.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "game/core/saved_keys.h"
+#include "game/defences/ui_box.h"
+#include "game/level/monster_source.h"
+#include "game/monsters/monster.h"
+#include "game/player/player_controller.h"
+#include "game/player/sight_camera_controller.h"
+#include "game/player/ui_fire.h"
 #include "game/weapons/weapon.h"
 
 namespace game {
 
 CV_REGISTER(PlayerWeapons, r) {
     r.Field("UI_Sighting", &PlayerWeapons::UI_Sighting);
+    r.Field("_UI_Shock", &PlayerWeapons::_UI_Shock);
+    r.Field("_PlayerWalkAudio", &PlayerWeapons::_PlayerWalkAudio);
     r.Op("PistolFire", &PlayerWeapons::PistolFire);
     r.Op("Mp5Fire", &PlayerWeapons::Mp5Fire);
     r.Op("M4Fire", &PlayerWeapons::M4Fire);
@@ -30,27 +57,172 @@ CV_REGISTER(PlayerWeapons, r) {
     r.Op("Shoke", &PlayerWeapons::Shoke);
 }
 
-void PlayerWeapons::OnEnable() {}  // collect the roster, first weapon current, stored numbers
+namespace {
 
-void PlayerWeapons::Start() {}  // look-ups, owned weapons' keys read or seeded
+constexpr float kShotRange = 100;  // units
+constexpr int kBoxSlots = 9;
 
-void PlayerWeapons::Update() {}  // spread decay, crosshair blend, shock cooldown
+bool IsSpentWhenEmpty(const std::string& name) {
+    return name == "Weapon09" || name == "Weapon13" || name == "Weapon14" || name == "Weapon15" ||
+           name == "Weapon16";
+}
 
-void PlayerWeapons::OnTriggerEnter(cv::Collider*) {}  // the shock pushes small monsters
+cv::Animator* Body() {
+    return PlayerController::_Ani.get();
+}
 
-void PlayerWeapons::ChangeWeap(const std::string&) {}
+cv::Image* ImageOf(cv::Component* c) {
+    return c ? c->GetComponent<cv::Image>() : nullptr;
+}
 
-void PlayerWeapons::PistolFire() {}
+// "clip|reserve", the reserve as "∞" when negative.
+void WriteClips() {
+    Weapon* w = PlayerWeapons::_PlayerWeapon.get();
+    cv::Text* label = PlayerWeapons::_UI_Clips.get();
+    if (!w || !label) return;
+    label->text = std::to_string(w->_clips) + "|" +
+                  (w->_Ammo < 0 ? std::string("\u221E") : std::to_string(w->_Ammo));
+}
 
-void PlayerWeapons::Mp5Fire() {}
+// N + kind, when stored, into the field.
+void ReadStored(Weapon& w, const char* kind, int& field) {
+    std::string key = UpgradeKey(w.gameObject()->name, kind);
+    if (cv::Prefs::HasKey(key)) field = cv::Prefs::GetInt(key);
+}
 
-void PlayerWeapons::M4Fire() {}
+void SetMaterialFloat(cv::Component* graphicOwner, const char* prop, float v) {
+    cv::Image* img = ImageOf(graphicOwner);
+    if (!img || img->material.empty()) return;
+    try {
+        cv::Material::Load(img->material)->SetFloat(prop, v);
+    } catch (const cv::LoadError&) {
+        // a cosmetic overlay: a bad material path leaves it as it is
+    }
+}
 
-void PlayerWeapons::M42Fire() {}
+}  // namespace
 
-void PlayerWeapons::Weapon10Fire() {}
+void PlayerWeapons::OnEnable() {
+    PlayerController::_Weapon10 = 1;
+    _PlayerWeapons.clear();
+    for (Weapon* w : gameObject()->GetComponentsInChildren<Weapon>())
+        _PlayerWeapons.emplace_back(w);
+    for (auto& w : _PlayerWeapons) w->gameObject()->SetActive(false);
+    if (!_PlayerWeapons.empty()) {
+        Weapon* first = _PlayerWeapons.front().get();
+        first->gameObject()->SetActive(true);
+        _PlayerWeapon = first;
+        ReadStored(*first, keys::HitPower, first->_HitPower);
+        ReadStored(*first, keys::Clips, first->_clips);
+        ReadStored(*first, keys::Ammo, first->_Ammo);
+    }
+    _WeaponThrow = false;
+}
 
-void PlayerWeapons::instanceBullet() {}
+void PlayerWeapons::Start() {
+    _PlayerAudioSource = transform()->root()->gameObject()->GetComponent<cv::AudioSource>();
+    if (!cv::Prefs::HasKey(keys::Armoured) && _UI_Shock) _UI_Shock->gameObject()->SetActive(false);
+    SetMaterialFloat(_UI_Shock.get(), "_MedicalTime", 0);
+    _EmptyFire = GetComponent<cv::AudioSource>();
+    // _ShockPar waits for the particle module.
+    _PushCollider = GetComponent<cv::Collider>();
+    if (_PushCollider) _PushCollider->set_enabled(false);
+    cv::GameObject* throwPos = cv::GameObject::Find("ThrowPos");
+    _ThrowPos = throwPos ? throwPos->transform() : nullptr;
+    cv::Transform* sight = transform()->Find("Camera");
+    if (sight) sight->gameObject()->SetActive(false);
+    cv::GameObject* clips = cv::GameObject::Find("UI_Clips");
+    _UI_Clips = clips ? clips->GetComponent<cv::Text>() : nullptr;
+    UI_forntsight = cv::GameObject::Find("UI_forntsight");
+    if (UI_forntsight) {
+        _sightAni = UI_forntsight->GetComponent<cv::Animator>();
+        UI_forntsight->SetActive(false);
+    }
+    _SingCamera = sight ? sight->gameObject()->GetComponent<cv::Camera>() : nullptr;
+
+    for (auto& ref : _PlayerWeapons) {
+        Weapon* w = ref.get();
+        if (!w) continue;
+        w->gameObject()->SetActive(false);
+        const std::string& n = w->gameObject()->name;
+        if (!cv::Prefs::HasKey(n)) continue;
+        std::pair<const char*, int*> kinds[] = {
+            {keys::HitPower, &w->_HitPower}, {keys::Clips, &w->_clips}, {keys::Ammo, &w->_Ammo}};
+        for (auto [kind, field] : kinds) {
+            std::string key = UpgradeKey(n, kind);
+            if (cv::Prefs::HasKey(key))
+                *field = cv::Prefs::GetInt(key);
+            else
+                cv::Prefs::SetInt(key, *field);
+        }
+    }
+    if (!_PlayerWeapons.empty() && _PlayerWeapons.front()) {
+        _PlayerWeapons.front()->gameObject()->SetActive(true);
+        _PlayerWeapon = _PlayerWeapons.front();
+    }
+}
+
+void PlayerWeapons::Update() {
+    const float dt = cv::Time::deltaTime();
+    if (setweight > 0) setweight = cv::Lerp(setweight, 0, 2 * dt);
+    if (_sightAni) _sightAni->SetFloat("Blend", setweight);
+    if (_ShockTimes > 0) {
+        _ShockTimes -= dt;
+        SetMaterialFloat(_UI_Shock.get(), "_MedicalTime", cv::Clamp01(_ShockTimes * 0.1f));
+    }
+}
+
+void PlayerWeapons::OnTriggerEnter(cv::Collider* other) {
+    if (!other || !(other->CompareTag("Body") || other->CompareTag("SubMonster"))) return;
+    cv::Transform* root = other->transform()->root();
+    Monster* m = root->gameObject()->GetComponent<Monster>();
+    if (!m || m->_MonsterPirce >= 50) return;
+    cv::Vec3 away = (root->position() - transform()->position()).Normalized();
+    root->SetPosition(root->position() + away * 3);
+}
+
+void PlayerWeapons::ChangeWeap(const std::string& name) {
+    for (auto& ref : _PlayerWeapons) {
+        Weapon* w = ref.get();
+        if (!w) continue;
+        w->gameObject()->SetActive(false);
+        if (w->gameObject()->name != name) continue;
+        cv::Animator* body = Body();
+        if (body) body->SetBool("Fire", false);
+        w->gameObject()->SetActive(true);
+        if (IsSpentWhenEmpty(name) && w->_Ammo + w->_clips < 1) w->gameObject()->SetActive(false);
+        _PlayerWeapon = w;
+        PlayerController::_Weapon10 = name == "Weapon10" ? 0 : 1;
+        if (body && w->_PlayerAnimator) body->SetController(w->_PlayerAnimator);
+        WriteClips();
+    }
+}
+
+void PlayerWeapons::PistolFire() {
+    Fireed({0.5f, 0.01f, 0.01f}, {1, 1, 1});
+}
+
+void PlayerWeapons::Mp5Fire() {
+    Fireed({0.5f, 0.02f, 0.02f}, {1, 1, 1});
+}
+
+void PlayerWeapons::M4Fire() {
+    Fireed({0.5f, 0.04f, 0.02f}, {1, 1, 1});
+}
+
+void PlayerWeapons::M42Fire() {
+    Fireed({0.5f, 0.01f, 0.01f}, {1, 1, 1});
+}
+
+void PlayerWeapons::Weapon10Fire() {
+    Fireed({0, 0, 0}, {0, 0, 0});
+}
+
+void PlayerWeapons::instanceBullet() {
+    Weapon* w = _PlayerWeapon.get();
+    if (!w || !_FireEnable) return;
+    Shoot(*w);
+}
 
 void PlayerWeapons::Weapon02Fire() {}
 
@@ -70,36 +242,185 @@ void PlayerWeapons::ElectFire() {}
 
 void PlayerWeapons::_ThrowWeapon() {}
 
-void PlayerWeapons::FireEnable() {}  // gate open, clip refilled from the reserve
-
-void PlayerWeapons::FireDisable() {}  // no effect by design
-
-void PlayerWeapons::Camerafov() {}
-
-void PlayerWeapons::CameraRefov() {}
-
-void PlayerWeapons::SetWalkingSound() {}
-
-void PlayerWeapons::Shoke() {}
-
-void PlayerWeapons::Fireed(cv::Vec3, cv::Vec3) {}
-
-void PlayerWeapons::Hittest(const cv::RaycastHit&) {}
-
-void PlayerWeapons::setclips() {}
-
-void PlayerWeapons::SetWeaponUI() {}
-
-cv::Routine PlayerWeapons::DestroyGameObject(cv::Ref<cv::GameObject>, float) {
-    co_return;
+void PlayerWeapons::FireEnable() {
+    _FireEnable = true;
+    if (cv::Animator* body = Body()) body->SetBool("Reload", false);
+    Weapon* w = _PlayerWeapon.get();
+    if (w) {
+        const int full = cv::Prefs::GetInt(UpgradeKey(w->gameObject()->name, keys::Clips), 0);
+        if (w->_Ammo == -99) {
+            w->_clips = full;
+        } else if (w->_Ammo > 0) {
+            const int need = full - w->_clips;
+            if (w->_Ammo < need) {
+                w->_clips += w->_Ammo;
+                w->_Ammo = 0;
+            } else {
+                w->_clips = full;
+                w->_Ammo -= need;
+            }
+        }
+    }
+    WriteClips();
+    if (cv::Image* img = ImageOf(UI_Box::_Button0.get())) img->color = cv::Color::White();
+    for (auto& b : UI_Box::PutButtons) {
+        cv::Image* img = ImageOf(b.get());
+        if (!img) continue;
+        std::string sprite = img->spriteName();
+        if (sprite.size() >= 10 && sprite.rfind("UI_Weapon", 0) == 0 &&
+            img->color == cv::Color::Gray())
+            img->color = cv::Color::White();
+    }
+    if (w && IsSpentWhenEmpty(w->gameObject()->name) && w->_clips + w->_Ammo == 0)
+        w->gameObject()->SetActive(false);
 }
 
-cv::Routine PlayerWeapons::SetEnable(cv::Ref<cv::Collider>, float) {
-    co_return;
+void PlayerWeapons::FireDisable() {}  // the reload animation's start: nothing to do
+
+void PlayerWeapons::Camerafov() {
+    if (!PlayerController::_SightCamera) return;
+    if (cv::Camera* cam = cv::Camera::main()) cam->fieldOfView = 60;
+    if (UI_Sighting) UI_Sighting->SetActive(false);
 }
 
-cv::Routine PlayerWeapons::SetActiave(cv::Ref<cv::GameObject>, float) {
-    co_return;
+void PlayerWeapons::CameraRefov() {
+    if (!PlayerController::_SightCamera || !UI_Fire::_Sig) return;
+    if (cv::Camera* cam = cv::Camera::main()) cam->fieldOfView = 10;
+    if (UI_Sighting) UI_Sighting->SetActive(true);
+}
+
+void PlayerWeapons::SetWalkingSound() {
+    cv::AudioSource* src = _PlayerAudioSource.get();
+    if (!src) return;
+    src->Stop();
+    if (PlayerController::_PlayerSpeed > 0.005f && !_PlayerWalkAudio.empty()) {
+        const auto& pick = _PlayerWalkAudio[static_cast<size_t>(
+            cv::Random::Range(0, int(_PlayerWalkAudio.size())))];
+        src->clip = pick.asset;
+        src->Play();
+    }
+}
+
+void PlayerWeapons::Shoke() {
+    if (_ShockTimes > 0) return;
+    if (_PushCollider) {
+        _PushCollider->set_enabled(true);
+        StartCoroutine(SetEnable(_PushCollider, cv::Time::deltaTime()));
+    }
+    // The shock effect (_ShockPar, shown for 3 s) waits for the particle module.
+    _ShockTimes = static_cast<float>(ShockCooldown());
+}
+
+void PlayerWeapons::Fireed(cv::Vec3 V, cv::Vec3 Dir) {
+    Weapon* w = _PlayerWeapon.get();
+    if (!w) return;
+    cv::Animator* body = Body();
+    if (w->_clips >= 1) {
+        SetWeaponUI();
+        SightCameraController::s_c_t_Time = V;
+        SightCameraController::shakeDir = Dir * 0.1f;
+        if (_FireEnable) Shoot(*w);
+        setclips();
+        if (body && body->GetBool("Fire") && setweight < 1)
+            setweight += cv::Time::deltaTime() * static_cast<float>(w->_HitPower) * 10;
+    } else if (w->_Ammo > 0 || w->_Ammo == -99) {
+        if (_UI_Clips && _UI_Clips->transform()->parent())
+            if (auto* a =
+                    _UI_Clips->transform()->parent()->gameObject()->GetComponent<cv::Animator>())
+                a->Play("UI_Reload");
+        if (body) {
+            body->SetBool("Reload", true);
+            body->SetBool("Fire", false);
+        }
+    }
+}
+
+void PlayerWeapons::Shoot(Weapon& w) {
+    cv::Transform* muzzle = w._bulletroot ? w._bulletroot.get() : transform();
+    cv::GameObject* bullet =
+        w._bullet ? cv::Instantiate(w._bullet.get(), muzzle->position(), muzzle->rotation())
+                  : nullptr;
+    cv::Vec3 origin = muzzle->position();
+    cv::Vec3 dir = muzzle->forward();
+    if (PlayerController::_SightCamera && _SingCamera && UI_forntsight) {
+        cv::Vec3 at = UI_forntsight->transform()->position();
+        cv::Ray ray = _SingCamera->ScreenPointToRay(cv::Vec2{at.x, at.y});
+        origin = ray.origin;
+        dir = ray.direction;
+    } else if (bullet) {
+        origin = bullet->transform()->position();
+        dir = bullet->transform()->forward();
+    }
+    cv::RaycastHit hit;
+    if (cv::Physics::Raycast(origin, dir, hit, kShotRange, hitlayer, cv::QueryTriggers::Collide))
+        Hittest(hit);
+    if (bullet) StartCoroutine(DestroyGameObject(bullet, w._bulletlife));
+}
+
+void PlayerWeapons::Hittest(const cv::RaycastHit& hit) {
+    if (!hit.collider || !hit.transform) return;
+    const std::string& tag = hit.collider->tag();
+    cv::GameObject* root = hit.transform->root()->gameObject();
+    Monster* m = root->GetComponent<Monster>();
+    Weapon* w = _PlayerWeapon.get();
+    const int P = w ? w->_HitPower : 0;
+    const cv::Vec3 S = transform()->position();
+
+    if (tag == "Body") {
+        if (m) m->Hurt(static_cast<float>(P), hit.point, S);
+    } else if (tag == "Head") {
+        if (m) m->Hurt(static_cast<float>(P * 5), hit.point, S);
+    } else if (tag == "Armor") {
+        if (m) m->ArmorHurt(static_cast<float>(P), hit.point, S);
+    } else if (tag == "Boom") {
+        root->SendMessage("Boom");
+    } else if (tag == "SubMonster") {
+        if (m) m->Hurt(static_cast<float>(P), hit.point, S);
+        cv::GameObject* tpl = cv::Resources::LoadTemplate("Prefabs/Monster/SubMonster/SubMonster");
+        if (!tpl) return;
+        cv::GameObject* sub = cv::Instantiate(tpl, hit.transform->position(), cv::Quat::Identity());
+        if (auto* sm = sub->GetComponent<Monster>()) {
+            sm->set_enabled(true);
+            sm->_NavTragect = PlayerController::_PlayerPos;
+        }
+        if (auto* agent = sub->GetComponent<cv::NavMeshAgent>()) agent->set_enabled(true);
+        MonsterSource::_Monsters.emplace_back(sub);
+    } else if (tag == "Stone" || tag == "Ground" || tag == "Metal") {
+        const char* path = tag == "Metal" ? "Prefabs/GFX/ep_HitMatel" : "Prefabs/GFX/ep_HitStone";
+        if (cv::GameObject* tpl = cv::Resources::LoadTemplate(path))
+            cv::Destroy(cv::Instantiate(tpl, hit.point, cv::Quat::Identity()), 2);
+    }
+}
+
+void PlayerWeapons::setclips() {
+    if (Weapon* w = _PlayerWeapon.get()) w->_clips -= 1;
+    WriteClips();
+}
+
+void PlayerWeapons::SetWeaponUI() {
+    Weapon* w = _PlayerWeapon.get();
+    if (!w || w->_clips != 1 || w->_Ammo != 0) return;
+    for (int i = 0; i < kBoxSlots; ++i) {
+        cv::GameObject* tpl = UI_Box::_PutsPrefabs[size_t(i)].get();
+        if (!tpl || tpl->name != w->gameObject()->name) continue;
+        if (cv::Image* img = ImageOf(UI_Box::PutButtons[size_t(i)].get()))
+            img->color = cv::Color::Red();
+    }
+}
+
+cv::Routine PlayerWeapons::DestroyGameObject(cv::Ref<cv::GameObject> G, float distime) {
+    co_await cv::WaitSeconds{distime};
+    cv::Destroy(G);
+}
+
+cv::Routine PlayerWeapons::SetEnable(cv::Ref<cv::Collider> C, float t) {
+    co_await cv::WaitSeconds{t};
+    if (C) C->set_enabled(false);
+}
+
+cv::Routine PlayerWeapons::SetActiave(cv::Ref<cv::GameObject> C, float t) {
+    co_await cv::WaitSeconds{t};
+    if (C) C->SetActive(false);
 }
 
 }  // namespace game

@@ -91,6 +91,8 @@ class PlayerWeapons : public cv::Component {
     void Hittest(const cv::RaycastHit& hit);
 
   private:
+    // Bullet copy at the muzzle, the aim ray and its hit; no clip, recoil or spread.
+    void Shoot(Weapon& w);
     void setclips();
     void SetWeaponUI();
 

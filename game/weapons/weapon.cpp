@@ -1,6 +1,8 @@
 #include "game/weapons/weapon.h"
 
+#include "engine/animation/animator_controller.h"
 #include "engine/core/game_object.h"
+#include "engine/ui/sprite.h"
 
 namespace game {
 
@@ -8,10 +10,12 @@ CV_REGISTER(Weapon, r) {
     r.Field("_WeaponNum", &Weapon::_WeaponNum);
     r.Field("_bullet", &Weapon::_bullet);
     r.Field("_bulletlife", &Weapon::_bulletlife);
+    r.Field("_PlayerAnimator", &Weapon::_PlayerAnimator);
     r.Field("_bulletroot", &Weapon::_bulletroot);
     r.Field("_HitPower", &Weapon::_HitPower);
     r.Field("_clips", &Weapon::_clips);
     r.Field("_Ammo", &Weapon::_Ammo);
+    r.Field("_PutUI", &Weapon::_PutUI);
 }
 
 }  // namespace game

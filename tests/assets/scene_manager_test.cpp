@@ -1,6 +1,10 @@
 #include "engine/assets/scene_manager.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "engine/assets/resources.h"
 #include "engine/core/log.h"
@@ -170,9 +174,17 @@ TEST_F(SceneLoads, AsyncLoadOnARealWorkerThread) {
     EXPECT_NE(GameObject::Find("Spinner"), nullptr);
 }
 
+// The bundled demo scene, alone in a build list of its own (the game's list starts with the
+// loading scene).
 TEST(BundledDemo, LoadsAtIndexZeroAndSteps) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("cv_demo_" + std::to_string(::getpid()));
+    fs::create_directories(root / "scenes");
+    fs::copy_file(fs::path(CV_DEFAULT_ASSETS) / "scenes/Demo.json", root / "scenes/Demo.json",
+                  fs::copy_options::overwrite_existing);
+    std::ofstream(root / "scenes/build.json") << R"({"scenes": ["scenes/Demo"]})";
     World world;
-    Resources::SetRoot(CV_DEFAULT_ASSETS);
+    Resources::SetRoot(root);
     SceneManager::LoadScene(0);
     world.GetSystem<SceneSystem>()->ProcessPending();
     EXPECT_EQ(SceneManager::GetActiveScene().name, "Demo");
@@ -180,6 +192,7 @@ TEST(BundledDemo, LoadsAtIndexZeroAndSteps) {
     ASSERT_NE(pivot, nullptr);
     for (int i = 0; i < 10; ++i) world.Step(0.02f);
     EXPECT_NEAR(pivot->transform()->localEulerAngles().y, 45.0f * 0.2f, 1e-3f);
+    fs::remove_all(root);
 }
 
 }  // namespace
