@@ -93,6 +93,7 @@ Color MaterialTint(const std::string& path) {
 }  // namespace
 
 struct GlUiPass::SpriteTex {
+    std::weak_ptr<const Sprite> sprite;  // expired: the address may be another sprite's now
     std::unique_ptr<GlTexture> tex;
 };
 
@@ -105,14 +106,16 @@ GlUiPass::GlUiPass(const GlRenderBackend* backend) : backend_(backend) {}
 
 GlUiPass::~GlUiPass() = default;
 
-const GlTexture* GlUiPass::SpriteTexture(const Sprite& s) {
-    // Pictures at twice the nominal size stay sharp on screens up to 2x.
-    int scale = 2;
-    auto& slot = sprites_[{&s, scale}];
-    if (!slot) {
+const GlTexture* GlUiPass::SpriteTexture(const std::shared_ptr<const Sprite>& sp) {
+    const Sprite& s = *sp;
+    auto& slot = sprites_[&s];
+    if (!slot || slot->sprite.expired()) {
         slot = std::make_unique<SpriteTex>();
-        int w = std::clamp(int(s.size.x) * scale, 2, 1024),
-            h = std::clamp(int(s.size.y) * scale, 2, 1024);
+        slot->sprite = sp;
+        // Pictures at twice the nominal size stay sharp on screens up to 2x.
+        const int scale = 2;
+        int w = std::clamp(int(s.size.x) * scale, 2, 1024);
+        int h = std::clamp(int(s.size.y) * scale, 2, 1024);
         SpritePicture pic;
         if (s.kind == Sprite::Kind::Glyph) {
             if (auto font = Font::Default()) pic = RasterGlyph(*font, s.codepoint, w, h);
@@ -158,6 +161,7 @@ void GlUiPass::Draw(GlHud& hud, int width, int height) {
                  HOf(l.style.alignment), VOf(l.style.alignment), l.style.textColor);
     (void)width;
     std::erase_if(raws_, [&](auto& r) { return frame_ - r.second->lastUsed > 120; });
+    std::erase_if(sprites_, [](auto& e) { return e.second->sprite.expired(); });
 }
 
 void GlUiPass::DrawImage(GlHud& hud, const Image& img, Color tint) {
@@ -167,7 +171,7 @@ void GlUiPass::DrawImage(GlHud& hud, const Image& img, Color tint) {
     GLuint tex = 0;
     if (img.sprite) {
         col = Mul(col, img.sprite->color);
-        if (const GlTexture* t = SpriteTexture(*img.sprite.get())) tex = t->id();
+        if (const GlTexture* t = SpriteTexture(img.sprite.asset)) tex = t->id();
     }
     float fill = Clamp01(img.fillAmount);
     if (fill <= 0) return;

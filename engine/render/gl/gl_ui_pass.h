@@ -36,10 +36,10 @@ class GlUiPass {
     void DrawImage(GlHud& hud, const Image& img, Color tint);
     void DrawRaw(GlHud& hud, const RawImage& img, Color tint);
     void DrawText(GlHud& hud, const Text& t, Color tint);
-    const GlTexture* SpriteTexture(const Sprite& s);
+    const GlTexture* SpriteTexture(const std::shared_ptr<const Sprite>& s);
 
     const GlRenderBackend* backend_;
-    std::map<std::pair<const Sprite*, int>, std::unique_ptr<SpriteTex>> sprites_;
+    std::map<const Sprite*, std::unique_ptr<SpriteTex>> sprites_;
     std::map<uint64_t, std::unique_ptr<RawTex>> raws_;
     uint64_t frame_ = 0;
 };
