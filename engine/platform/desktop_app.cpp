@@ -12,6 +12,7 @@
 #include "engine/render/gl/gl_device.h"
 #include "engine/render/gl/gl_render_backend.h"
 #include "engine/render/gl/gl_ui_pass.h"
+#include "engine/ui/event_system.h"
 
 namespace cv {
 

@@ -5,6 +5,7 @@
 #include "engine/assets/settings.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/platform/device.h"
 
 namespace cv {
 
@@ -278,7 +279,15 @@ void DesktopInput::Poll(double, InputFeed& feed) {
     if (moved) {
         feed.Push(MouseAction{-1, false, mouse_});
         if (leftDown_) feed.Push(TouchAction{mouseFinger_, TouchPhase::Moved, mouse_});
-        if (mouseAim_) feed.Push(TouchAction{kAimFinger, TouchPhase::Moved, aim_.at});
+        if (mouseAim_ && aim_.radius == 0 && Blocked(aim_.at)) {
+            // The look finger would touch a widget or leave the screen: start afresh.
+            feed.Push(TouchAction{aimFinger_, TouchPhase::Ended, std::nullopt});
+            aimFinger_ = aimFinger_ == kAimFinger ? kLookFinger : kAimFinger;
+            aim_.at = lookStart_;
+            feed.Push(TouchAction{aimFinger_, TouchPhase::Began, aim_.at});
+        } else if (mouseAim_) {
+            feed.Push(TouchAction{aimFinger_, TouchPhase::Moved, aim_.at});
+        }
     }
     UpdateMove(feed);
     UpdatePadAim(feed);
@@ -314,15 +323,18 @@ void DesktopInput::Event(const DesktopEvent& e, InputFeed& feed) {
                 if (down) {
                     // No aim area on screen (the sight view): the finger turns the view
                     // from where the mouse is.
-                    if (!FindStick(b_.aimWidget, b_.aimRim, aim_))
-                        aim_ = {false, mouse_, mouse_, 0};
+                    if (!FindStick(b_.aimWidget, b_.aimRim, aim_)) {
+                        lookStart_ = FreeSpot(mouse_);
+                        aim_ = {false, lookStart_, lookStart_, 0};
+                    }
                     aim_.at = aim_.centre;
                     aim_.active = true;
                     mouseAim_ = true;
-                    feed.Push(TouchAction{kAimFinger, TouchPhase::Began, aim_.at});
+                    aimFinger_ = kAimFinger;
+                    feed.Push(TouchAction{aimFinger_, TouchPhase::Began, aim_.at});
                 } else {
                     mouseAim_ = aim_.active = false;
-                    feed.Push(TouchAction{kAimFinger, TouchPhase::Ended, aim_.at});
+                    feed.Push(TouchAction{aimFinger_, TouchPhase::Ended, std::nullopt});
                 }
             }
             return;
@@ -403,6 +415,23 @@ void DesktopInput::Action(const std::string& name, bool down, InputFeed& feed) {
             if (count > 0) feed.Push(a.send);
             return;
     }
+}
+
+bool DesktopInput::Blocked(Vec2 p) const {
+    if (p.x < 0 || p.y < 0 || p.x >= float(Device::screenWidth()) ||
+        p.y >= float(Device::screenHeight()))
+        return true;
+    return overWidget_ && overWidget_(p);
+}
+
+Vec2 DesktopInput::FreeSpot(Vec2 p) const {
+    if (!Blocked(p)) return p;
+    auto w = float(Device::screenWidth()), h = float(Device::screenHeight());
+    if (!Blocked({w / 2, h / 2})) return {w / 2, h / 2};
+    for (int gy = 1; gy < 6; ++gy)
+        for (int gx = 1; gx < 8; ++gx)
+            if (Vec2 q{w * float(gx) / 8, h * float(gy) / 6}; !Blocked(q)) return q;
+    return {w / 2, h / 2};
 }
 
 void DesktopInput::ReleaseAll(InputFeed& feed) {

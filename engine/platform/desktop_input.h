@@ -7,8 +7,10 @@
 //   the movement stick, on its rim in the keys' direction.
 // - The right mouse button holds a virtual finger on the aim area that raw
 //   mouse motion drags (pushed past the rim, the game fires). With no aim area
-//   on screen (the sight view) the same finger turns the view. Motion is
-//   never scaled by frame time. The right stick aims the same way.
+//   on screen (the sight view) the finger turns the view instead: it starts
+//   where no widget is, and when it would reach a widget or the screen's edge
+//   it lifts and a fresh one starts there again (one frame of motion is lost).
+//   Motion is never scaled by frame time. The right stick aims the same way.
 // - Action keys and pad buttons hold or tap a widget, or send a message:
 //   fire, reload, zoom, the sight view and pause. Every key also reaches the
 //   game as a key (the number keys 1 to 9 are the box keys).
@@ -32,6 +34,7 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -173,6 +176,7 @@ class DesktopInput : public InputSource {
   public:
     static constexpr int kMoveFinger = 20;
     static constexpr int kAimFinger = 21;
+    static constexpr int kLookFinger = 19;  // takes turns with kAimFinger while looking
     static constexpr int kHoldFinger = 22;  // and up, one per hold action
 
     explicit DesktopInput(DesktopBindings b = DesktopBindings::Defaults(), int mouseFinger = 0);
@@ -183,6 +187,10 @@ class DesktopInput : public InputSource {
 
     // Used when set; otherwise the world's WidgetLocator system.
     void SetLocator(WidgetLocator* l) { locator_ = l; }
+    // Whether a screen point is over a widget (the look finger avoids them).
+    void SetPointerTest(std::function<bool(Vec2)> overWidget) {
+        overWidget_ = std::move(overWidget);
+    }
     const DesktopBindings& bindings() const { return b_; }
     void SetBindings(DesktopBindings b) { b_ = std::move(b); }
 
@@ -201,10 +209,16 @@ class DesktopInput : public InputSource {
     void ReleaseAll(InputFeed& feed);
     void UpdateMove(InputFeed& feed);
     void UpdatePadAim(InputFeed& feed);
+    bool Blocked(Vec2 p) const;
+    // A screen point clear of widgets: `p` itself, else the centre, else a grid point.
+    Vec2 FreeSpot(Vec2 p) const;
 
     DesktopBindings b_;
     int mouseFinger_;
     WidgetLocator* locator_ = nullptr;
+    std::function<bool(Vec2)> overWidget_;
+    int aimFinger_ = kAimFinger;
+    Vec2 lookStart_;
     std::vector<DesktopEvent> queue_;
     std::set<Key> held_;
     std::array<bool, size_t(PadButton::Count)> padHeld_{};

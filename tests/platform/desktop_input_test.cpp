@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/input/input.h"
+#include "engine/platform/device.h"
 #include "tests/input/input_test_util.h"
 
 using namespace cv;
@@ -95,6 +96,24 @@ TEST(DesktopInput, RightMouseDragsTheAimFingerByRawMotion) {
     EXPECT_EQ(d.Step({E::MouseButton(1, true, {640, 360})}), "21:began(640,360)");
     d.Step({E::MouseMotion({640, 360}, {500, -40})});
     EXPECT_EQ(Touches(), "21:moved(1140,320)+(500,-40)");
+}
+
+TEST(DesktopInput, TheLookFingerKeepsOffWidgetsAndTheEdge) {
+    Device::Reset();  // 1280 x 720
+    Desk d;
+    d.hud.at.erase("UI_PlayerTowards");                        // the sight view
+    d.desk->SetPointerTest([](Vec2 p) { return p.x < 100; });  // a button bar on the left
+    EXPECT_EQ(d.Step({E::MouseButton(1, true, {50, 50})}), "21:began(640,360)")
+        << "not on the button under the mouse";
+    d.Step({E::MouseMotion({60, 50}, {600, 0})});
+    EXPECT_EQ(Touches(), "21:moved(1240,360)+(600,0)");
+    // Past the edge: that finger lifts where it was and a fresh one starts.
+    EXPECT_EQ(d.Step({E::MouseMotion({70, 50}, {100, 0})}), "21:ended(1240,360) 19:began(640,360)");
+    d.Step({E::MouseMotion({70, 50}, {-700, 0})});  // onto the button bar
+    EXPECT_EQ(Touches(), "19:ended(640,360) 21:began(640,360)");
+    d.Step({E::MouseMotion({70, 50}, {-20, 5})});
+    EXPECT_EQ(Touches(), "21:moved(620,365)+(-20,5)");
+    EXPECT_EQ(d.Step({E::MouseButton(1, false, {70, 50})}), "21:ended(620,365)");
 }
 
 TEST(DesktopInput, ActionsHoldTapOrSend) {
