@@ -54,15 +54,18 @@ TEST_F(GlSceneTest, WorldRightAndUpLandOnTheScreensRightAndTop) {
 }
 
 TEST_F(GlSceneTest, FacesTowardsTheLightAreBrighter) {
-    Clear(Color::Black());
     light_.lightDirection = {0, -1, 0};  // straight down
-    // From above and in front: the top face and the front face both show.
+    // From above and in front: the top face and the front face both show. A
+    // mirroring scale turns the winding over; its outer faces must still show.
     cv::GlView v = ViewFrom({0, 3, -4}, Quat::Euler(35, 0, 0));
-    device_->scene().Draw(v, light_, {Box({0, 0, 0}, {2, 2, 2}, Color::White())});
-    Picture p = Read();
-    float top = p.Luma(kW / 2, kH / 2 + 25), front = p.Luma(kW / 2, kH / 2 - 45);
-    EXPECT_GT(front, 30) << "the ambient light keeps shaded faces visible";
-    EXPECT_GT(top, front + 60);
+    for (Vec3 scale : {Vec3{2, 2, 2}, Vec3{-2, 2, 2}}) {
+        Clear(Color::Black());
+        device_->scene().Draw(v, light_, {Box({0, 0, 0}, scale, Color::White())});
+        Picture p = Read();
+        float top = p.Luma(kW / 2, kH / 2 + 25), front = p.Luma(kW / 2, kH / 2 - 45);
+        EXPECT_GT(front, 30) << "the ambient light keeps shaded faces visible; x " << scale.x;
+        EXPECT_GT(top, front + 60) << "x " << scale.x;
+    }
 }
 
 TEST_F(GlSceneTest, FogReachesItsColourAtTheEndDistance) {

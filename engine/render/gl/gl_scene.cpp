@@ -134,6 +134,12 @@ void main() {
 }
 )";
 
+float Det3(const Mat4& m) {
+    return m.at(0, 0) * (m.at(1, 1) * m.at(2, 2) - m.at(1, 2) * m.at(2, 1)) -
+           m.at(0, 1) * (m.at(1, 0) * m.at(2, 2) - m.at(1, 2) * m.at(2, 0)) +
+           m.at(0, 2) * (m.at(1, 0) * m.at(2, 1) - m.at(1, 1) * m.at(2, 0));
+}
+
 Vec3 RowOf(const Mat4& m, int r) {
     return {m.at(r, 0), m.at(r, 1), m.at(r, 2)};
 }
@@ -202,6 +208,8 @@ void GlScenePass::Draw(const GlView& v, const GlLighting& l, const std::vector<G
         return Vec3::Distance(pa, eye) > Vec3::Distance(pb, eye);
     });
     auto one = [&](const GlDrawItem& d) {
+        // Outward faces wind clockwise on screen; a mirroring scale turns them over.
+        glFrontFace(Det3(d.model) < 0 ? GL_CCW : GL_CW);
         p.Set("uModel", d.model);
         // Normals take the inverse transpose, so non-uniform scales keep them square.
         Mat4 n = d.model.Inverse().Transposed();
@@ -218,6 +226,8 @@ void GlScenePass::Draw(const GlView& v, const GlLighting& l, const std::vector<G
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
     for (const GlDrawItem* d : opaque) one(*d);
     if (!clear.empty()) {
         glEnable(GL_BLEND);
@@ -227,6 +237,8 @@ void GlScenePass::Draw(const GlView& v, const GlLighting& l, const std::vector<G
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
     glBindVertexArray(0);
 }
 
