@@ -6,7 +6,12 @@ cd "$(dirname "$0")/.."
 cmake --preset dev
 cmake --build --preset dev
 cmake --preset release >/dev/null
-cmake --build --preset release --target cindervault
+cmake --build --preset release --target cindervault cv-validate
+# The optimised game must find its components too (a dropped library shows only here).
+smoke=$(mktemp -d)
+trap 'rm -rf "$smoke"' EXIT
+build/release/bin/cindervault --headless --frames 5 --data-dir "$smoke" >/dev/null
+build/release/bin/cv-validate >/dev/null
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
   xvfb-run -a -s "-screen 0 1280x720x24" ctest --preset dev
 else

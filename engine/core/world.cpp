@@ -182,22 +182,15 @@ GameObject* World::CloneTree(const GameObject* src, Transform* parent, CloneMap&
 }
 
 GameObject* World::Instantiate(const GameObject* original, Transform* parent) {
-    if (!original || original->IsDestroyed()) {
-        Log::Warn("Instantiate: the original is null or destroyed");
-        return nullptr;
-    }
-    CloneMap map;
-    std::vector<std::pair<const Component*, Component*>> pairs;
-    GameObject* root = CloneTree(original, nullptr, map, pairs);
-    root->name += "(Clone)";
-    for (auto& [src, dst] : pairs)
-        dst->GetClass().ForEachField([&](const FieldInfo& f) { f.remap(*dst, map); });
-    if (parent) root->transform_->SetParent(parent, false);
-    Wake(root);
-    return root;
+    return InstantiateAt(original, parent, nullptr, nullptr);
 }
 
 GameObject* World::Instantiate(const GameObject* original, Vec3 pos, Quat rot, Transform* parent) {
+    return InstantiateAt(original, parent, &pos, &rot);
+}
+
+GameObject* World::InstantiateAt(const GameObject* original, Transform* parent, const Vec3* pos,
+                                 const Quat* rot) {
     if (!original || original->IsDestroyed()) {
         Log::Warn("Instantiate: the original is null or destroyed");
         return nullptr;
@@ -209,8 +202,8 @@ GameObject* World::Instantiate(const GameObject* original, Vec3 pos, Quat rot, T
     for (auto& [src, dst] : pairs)
         dst->GetClass().ForEachField([&](const FieldInfo& f) { f.remap(*dst, map); });
     if (parent) root->transform_->SetParent(parent, false);
-    root->transform_->SetPosition(pos);
-    root->transform_->SetRotation(rot);
+    if (pos) root->transform_->SetPosition(*pos);
+    if (rot) root->transform_->SetRotation(*rot);
     Wake(root);
     return root;
 }

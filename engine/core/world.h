@@ -175,6 +175,8 @@ class World {
     bool Resume(RoutineEntry& e);
     void KillRoutine(RoutineEntry& e);
     void RunStarts();
+    GameObject* InstantiateAt(const GameObject* original, Transform* parent, const Vec3* pos,
+                              const Quat* rot);
     GameObject* CloneTree(const GameObject* src, Transform* parent, CloneMap& map,
                           std::vector<std::pair<const Component*, Component*>>& pairs);
 

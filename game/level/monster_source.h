@@ -11,6 +11,7 @@
 #include "engine/core/routine.h"
 #include "game/core/engine_types.h"
 #include "game/core/re_put_objects.h"
+#include "game/level/schedule.h"
 
 namespace game {
 
@@ -42,7 +43,7 @@ class MonsterSource : public cv::Component {
     // --- scene data ---
     int _SceneLife = 0;  // before the difficulty adjustment
     int _StartMoney = 0;
-    std::vector<std::string> SceneSet;                // one string per stage: waves "/", counts ","
+    Schedule SceneSet;  // one string per stage: waves "/", counts ","; checked at load
     std::vector<cv::Ref<cv::Transform>> _MonsterPos;  // spawn groups, in order
     cv::Vec3 EndPos;                                  // first target of the path guides
 
@@ -77,6 +78,14 @@ class MonsterSource : public cv::Component {
 
     // The built-in schedule of endless mode: 39 stages over monster kinds 0..10.
     static std::vector<std::string> EndlessSchedule();
+
+  private:
+    void StageBreak();
+    void LevelEnd();
+    void FadeBloods(float dt);
+    // The point the path guides head for before their first way point.
+    cv::Vec3 GuideTarget() const;
+    bool _LevelEnded = false;  // the end ran without a finish screen to show it
 };
 
 }  // namespace game

@@ -60,7 +60,6 @@ class Monster : public cv::Component {
 
     void Start() override;
     void Update() override;
-    void FixedUpdate() override;
     void OnTriggerEnter(cv::Collider* other) override;
     void OnTriggerStay(cv::Collider* other) override;
     void OnTriggerExit(cv::Collider* other) override;
@@ -84,6 +83,8 @@ class Monster : public cv::Component {
     bool inCamera() const;
     // Take way point ParPoint, reached through the trigger with instance id id.
     void setPsth(cv::Transform* ParPoint, int id);
+    // Lives lost when it reaches the end point: 5 above 200 life, else 1.
+    int PassedLives() const;
 
   private:
     // The attack list holds the living player.
@@ -91,6 +92,27 @@ class Monster : public cv::Component {
     void BoomMonsterDead();
     void Death(int kind);
     cv::Routine IdleSound();
+    void AliveUpdate(float dt);
+    void DeadUpdate(float dt);
+    void BlastContact(cv::Collider* other);
+    // A flame under the first child of the root; with `once`, only if none burns there yet.
+    void MakeFlame(bool once);
+    void SetAgentSpeed(float s);
+
+    // Several colliders of one monster (body, head, attack volume) touch the same zone or blast:
+    // count them so a contact begins, steps and ends once per other collider.
+    struct Touch {
+        cv::ObjectId other;
+        int count = 0;
+        double steppedAt = -1;  // fixed time of the last handled step inside
+    };
+    bool TouchBegins(cv::Collider* other);
+    bool TouchEnds(cv::Collider* other);
+    bool TouchSteps(cv::Collider* other);
+    std::vector<Touch> _touches;
+    double _SmokedAt = -1;             // fixed time of the last step inside smoke
+    cv::Ref<cv::Collider> _InTragect;  // the "Tragect" zone it is inside, if any
+    bool _ready = false;               // Start ran: contacts before it are counted but not acted on
 };
 
 }  // namespace game

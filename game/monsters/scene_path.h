@@ -19,6 +19,9 @@ class ScenePath : public cv::Component {
     std::vector<int> PassColliders;  // way-point triggers already taken (instance ids)
 
     void Awake() override;
+    // The spawner sets _NavTragect after copying the template, which wakes the copy at once;
+    // the first destination is given here, before the guide's first frame.
+    void Start() override;
     void OnTriggerEnter(cv::Collider* other) override;
 
     // Take way point ParPoint (its box centre), reached through trigger id.

@@ -17,6 +17,10 @@ class Weapon_Rocket : public cv::Component {
     void Update() override;
     void OnTriggerEnter(cv::Collider* other) override;
     void OnCollisionEnter(const cv::Collision& c) override;
+
+  private:
+    void Explode();
+    bool _hit = false;
 };
 
 }  // namespace game

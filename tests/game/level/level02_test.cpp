@@ -1,0 +1,84 @@
+// The first level scene as the game loads it, with physics and navigation: its routes must
+// carry a path guide from the open start point through every way point to the end point.
+#include <gtest/gtest.h>
+
+#include "engine/assets/resources.h"
+#include "engine/assets/scene_manager.h"
+#include "engine/navigation/nav_mesh_agent.h"
+#include "engine/navigation/nav_mesh_system.h"
+#include "engine/navigation/nav_settings.h"
+#include "engine/physics/physics_system.h"
+#include "game/monsters/scene_path.h"
+#include "tests/game/level/level_fixture.h"
+
+namespace game {
+namespace {
+
+constexpr int kLevel02 = 2;
+
+struct Level02 : ::testing::Test {
+    cv::World world;
+    cv::PhysicsSystem& physics = world.AddSystem<cv::PhysicsSystem>();
+    cv::NavMeshSystem& nav =
+        world.AddSystem<cv::NavMeshSystem>(cv::NavMeshSettings::FromSettings());
+
+    void SetUp() override {
+        cv::Prefs::DeleteAll();
+        cv::Prefs::SetInt("Level", 1);
+        cvtest::ResetLevelState();
+        cv::SceneManager::SetDeterministicAsync(true);
+        cv::SceneManager::LoadScene(kLevel02);
+        world.Step(cvtest::kLevelDt);  // loads at the end of the frame
+        ASSERT_EQ(cv::SceneManager::GetActiveScene().name, "Level02");
+        world.Step(cvtest::kLevelDt);  // starts
+    }
+    void TearDown() override {
+        cv::SceneManager::SetDeterministicAsync(false);
+        cvtest::RestoreLevelState();
+        cv::Prefs::DeleteAll();
+    }
+};
+
+TEST_F(Level02, ItsDataIsWhatTheLevelControllerExpects) {
+    EXPECT_TRUE(nav.ready()) << "ground, walls and crates are walkable colliders";
+    EXPECT_EQ(MonsterSource::_SceneStaticLife, 20);
+    EXPECT_EQ(MonsterSource::_Money, 2000);
+    EXPECT_FALSE(MonsterSource::_GameStart);
+    auto* source = world.FindObjectOfType<MonsterSource>();
+    ASSERT_NE(source, nullptr);
+    EXPECT_GE(source->SceneSet.size(), 3u);
+    ASSERT_EQ(source->_MonsterPos.size(), 2u);
+    EXPECT_TRUE(source->_MonsterPos[0]->gameObject()->activeSelf());
+    EXPECT_FALSE(source->_MonsterPos[1]->gameObject()->activeSelf())
+        << "the second group opens at the first stage break";
+    EXPECT_EQ(UI_Canvas::_StaticStartPos.size(), 2u);
+    EXPECT_EQ(UI_Canvas::StartRect.size(), 2u);
+    ASSERT_TRUE(UI_Canvas::_FinishUI);
+    EXPECT_FALSE(UI_Canvas::_FinishUI->activeSelf());
+    for (const char* name : {"Canvas", "UI_Start", "UI_PassedMonster", "UI_Moneys",
+                             "UI_MonserStage", "UI_Clips", "UI_Health"})
+        EXPECT_NE(cv::GameObject::Find(name), nullptr) << name;
+    // Hidden by the player's body while the armour is not owned.
+    EXPECT_NE(cv::GameObject::Find("Canvas")->transform()->Find("UI_Left/UI_Armor"), nullptr);
+    EXPECT_EQ(cv::GameObject::Find("UI_MonserStage")->GetComponent<cv::Text>()->text, "0|3");
+    for (const char* tag : {"Ground", "Stone", "Metal", "EndPoint", "NavPoint"})
+        EXPECT_NE(cv::GameObject::FindWithTag(tag), nullptr) << tag;
+    EXPECT_EQ(cv::GameObject::FindWithTag("Ground")->layer, 10);
+}
+
+TEST_F(Level02, AGuideFromEachOpenStartPointWalksEveryWayPointToTheEnd) {
+    // Guides appear after 5 s of waiting; keep only the first one's fate.
+    while (MonsterSource::_SceneArrows.empty() && cv::Time::time() < 6) world.Step(0.02f);
+    ASSERT_EQ(MonsterSource::_SceneArrows.size(), 1u) << "the second group is closed";
+    cv::Ref<ScenePath> guide = MonsterSource::_SceneArrows[0]->GetComponent<ScenePath>();
+    size_t taken = 0;
+    while (guide && cv::Time::time() < 40) {
+        taken = guide->PassColliders.size();
+        world.Step(0.02f);
+    }
+    EXPECT_FALSE(guide) << "still walking after 35 s";
+    EXPECT_EQ(taken, 3u) << "Way01, Way02 and Way03, each once";
+}
+
+}  // namespace
+}  // namespace game
