@@ -141,13 +141,12 @@ DesktopBindings DesktopBindings::Defaults() {
     b.aimWidget = "UI_PlayerTowards";
     b.aimRim = "UI_frontsightDistance";
     using K = DesktopAction::Kind;
+    // Fire holds the sight view's button; in the normal view the aim area's rim fires.
     b.actions["fire"] = {
-        {Key::Space}, {PadButton::RightTrigger}, K::Hold, {"UI_sightFire", "UI_Fire"}, {}};
+        {Key::Space}, {PadButton::RightTrigger}, K::Hold, {"UI_sightFire", "UI_sightFireLeft"}, {}};
     b.actions["reload"] = {{Key::R}, {PadButton::X}, K::Tap, {"UI_Reload"}, {}};
-    b.actions["zoom"] = {
-        {Key::Z}, {PadButton::LeftTrigger}, K::Send, {}, {"UI_sightFire", "", "SetZoom", {}}};
-    b.actions["sight"] = {
-        {Key::Tab, Key::V}, {PadButton::Y}, K::Send, {}, {"UI_Auto_Sight", "", "Auto_Sight", {}}};
+    b.actions["zoom"] = {{Key::Z}, {PadButton::LeftTrigger}, K::Tap, {"UI_Zoom"}, {}};
+    b.actions["sight"] = {{Key::Tab, Key::V}, {PadButton::Y}, K::Tap, {"UI_Auto_Sight"}, {}};
     b.actions["pause"] = {
         {Key::Escape, Key::P}, {PadButton::Start}, K::Send, {}, {"", "UI_Canvas", "GamePush", {}}};
     b.fullscreenKeys = {Key::F11};

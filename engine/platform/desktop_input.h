@@ -24,7 +24,9 @@
 //     "aim":   {"widget": "UI_PlayerTowards", "rim": "UI_frontsightDistance",
 //               "mouseButton": "right", "mouseSpeed": 1},
 //     "actions": {
-//       "fire":  {"keys": ["space"], "pad": ["righttrigger"], "hold": ["UI_sightFire", "UI_Fire"]},
+//       "fire":  {"keys": ["space"], "pad": ["righttrigger"],
+//                 "hold": ["UI_sightFire", "UI_sightFireLeft"]},
+//       "zoom":  {"keys": ["z"], "pad": ["lefttrigger"], "tap": "UI_Zoom"},
 //       "pause": {"keys": ["escape"], "pad": ["start"],
 //                 "send": {"component": "UI_Canvas", "message": "GamePush"}}},
 //     "window": {"fullscreen": ["f11"], "screenshot": ["f12"]},

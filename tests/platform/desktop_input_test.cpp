@@ -19,7 +19,8 @@ class Hud : public WidgetLocator {
     std::map<std::string, Vec2, std::less<>> at = {
         {"UI_PlayerMove", {200, 150}},     {"UI_rockerDistance", {280, 150}},
         {"UI_PlayerTowards", {1000, 150}}, {"UI_frontsightDistance", {1000, 230}},
-        {"UI_Fire", {1100, 300}},          {"UI_Reload", {1100, 400}}};
+        {"UI_sightFireLeft", {1100, 300}}, {"UI_Reload", {1100, 400}},
+        {"UI_Zoom", {1000, 500}},          {"UI_Auto_Sight", {1100, 500}}};
     std::optional<Vec2> LocateWidget(std::string_view name) override {
         auto it = at.find(name);
         return it == at.end() ? std::nullopt : std::optional<Vec2>(it->second);
@@ -121,7 +122,7 @@ TEST(DesktopInput, ActionsHoldTapOrSend) {
     int fire = DesktopInput::kHoldFinger;  // "fire" is the first action by name
     d.Step({E::KeyEvent(Key::Space, true)});
     ASSERT_NE(Input::FindTouch(fire), nullptr);
-    EXPECT_EQ(Input::FindTouch(fire)->position, (Vec2{1100, 300})) << "UI_sightFire is absent";
+    EXPECT_EQ(Input::FindTouch(fire)->position, (Vec2{1100, 300})) << "UI_sightFire is hidden";
     d.hud.at["UI_sightFire"] = {900, 500};  // the sight view's button wins from now on
     d.Step({E::KeyEvent(Key::Space, false)});
     EXPECT_EQ(Input::FindTouch(fire)->phase, TouchPhase::Ended);
@@ -140,8 +141,7 @@ TEST(DesktopInput, ActionsHoldTapOrSend) {
             what.push_back("send " + s->object + s->component + "." + s->message);
     }
     EXPECT_EQ(what, (std::vector<std::string>{"tap UI_Reload", "send UI_Canvas.GamePush",
-                                              "send UI_sightFire.SetZoom",
-                                              "send UI_Auto_Sight.Auto_Sight"}));
+                                              "tap UI_Zoom", "tap UI_Auto_Sight"}));
 }
 
 TEST(DesktopInput, TwoKeysOnOneActionAndLosingFocus) {
