@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/platform/window.h"
+#include "tests/support/run_game.h"
 
 #include <stb/stb_image.h>  // the implementation lives in gl_hud_test.cpp
 
@@ -16,23 +17,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct GameRun {
-    int code = -1;
-    std::string out;
-};
-
+using cvtest::GameRun;
 GameRun Game(const std::string& env, const std::string& args) {
-    std::string cmd =
-        env + " ASAN_OPTIONS=detect_leaks=0 " + CV_BIN_DIR "/cindervault " + args + " 2>&1";
-    GameRun r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return cvtest::RunGame(args, env);
 }
 
 struct AppWindow : ::testing::Test {
