@@ -12,6 +12,7 @@
 #include "engine/render/gl/gl_device.h"
 #include "engine/render/gl/gl_render_backend.h"
 #include "engine/render/gl/gl_ui_pass.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/event_system.h"
 
 namespace cv {
@@ -140,14 +141,14 @@ void DesktopApp::AttachInput(InputSystem& in) {
 }
 
 float DesktopApp::uiScale() const {
-    if (bindings_->uiScale > 0) return bindings_->uiScale;
-    return std::max(1.0f, float(window_->height()) / 720.0f);
+    return bindings_->uiScale > 0 ? bindings_->uiScale : 1.0f;
 }
 
 bool DesktopApp::BeginFrame() {
     window_->PumpEvents();
     Translate();
     Device::SetScreenSize(window_->width(), window_->height());
+    Canvas::userScale = uiScale();
     return !window_->closeRequested();
 }
 

@@ -60,8 +60,8 @@ class DesktopApp {
 
     // The last frame drawn, as a PNG.
     bool Screenshot(const std::filesystem::path& file, std::string* error = nullptr);
-    // Screen pixels per HUD unit: the uiScale setting, or automatic (window
-    // height over 720, at least 1).
+    // The HUD size on top of the canvases' reference-resolution scaling, which
+    // already follows the window from 720p to 4K: the uiScale setting, 1 for "auto".
     float uiScale() const;
 
     Window& window() { return *window_; }
