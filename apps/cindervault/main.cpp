@@ -16,6 +16,7 @@
 #include "engine/input/input_system.h"
 #include "engine/navigation/nav_mesh_system.h"
 #include "engine/physics/physics_system.h"
+#include "engine/platform/desktop_app.h"
 #include "engine/platform/device.h"
 #include "engine/platform/paths.h"
 #include "engine/platform/state_dump.h"
@@ -44,7 +45,19 @@ struct Options {
     std::optional<std::string> dumpState;
     std::optional<std::string> input;
     std::optional<std::string> record;
+    // Windowed runs.
+    bool windowed = false, fullscreen = false, noVsync = false;
+    std::optional<std::string> size;
+    int maxFps = 0;
+    std::optional<std::string> screenshot;
 };
+
+// "1280x720" into its two numbers, each 64..16384.
+bool ParseSize(const std::string& s, int& w, int& h) {
+    char x = 0, rest = 0;
+    return std::sscanf(s.c_str(), "%d%c%d%c", &w, &x, &h, &rest) == 3 && (x == 'x' || x == 'X') &&
+           w >= 64 && h >= 64 && w <= 16384 && h <= 16384;
+}
 
 // KEY=VALUE: an integer, else a float, else a string, by the value's form.
 bool ApplyPref(const std::string& kv) {
@@ -74,12 +87,6 @@ cv::Json PrefsJson() {
     return out;
 }
 
-bool HasDisplay() {
-    const char* x = std::getenv("DISPLAY");
-    const char* w = std::getenv("WAYLAND_DISPLAY");
-    return (x && *x) || (w && *w);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -105,6 +112,15 @@ int main(int argc, char** argv) {
     app.add_option("--input", o.input, "Play an input script (JSON lines, see the README)")
         ->check(CLI::ExistingFile);
     app.add_option("--record", o.record, "Record what the player did as an input script");
+    auto* windowedFlag = app.add_flag("--windowed", o.windowed, "Open in a window (the default)")
+                             ->excludes("--headless");
+    app.add_flag("--fullscreen", o.fullscreen, "Open full screen (F11 toggles)")
+        ->excludes(windowedFlag);
+    app.add_option("--size", o.size, "Window size in pixels, WxH (default 1280x720)");
+    app.add_flag("--no-vsync", o.noVsync, "Do not wait for the display's refresh");
+    app.add_option("--max-fps", o.maxFps, "Draw at most N frames per second (0: no cap)")
+        ->check(CLI::Range(0, 1000));
+    app.add_option("--screenshot", o.screenshot, "Write the last frame as a PNG at exit");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -121,13 +137,15 @@ int main(int argc, char** argv) {
             return 2;
         }
 
-    if (!o.headless) {
-        if (!HasDisplay())
-            std::puts("cindervault: no display found: running headless");
-        else
-            std::puts("cindervault: the windowed front end is not built yet: running headless");
-        o.headless = true;
+    cv::WindowOptions win;
+    if (o.size && !ParseSize(*o.size, win.width, win.height)) {
+        std::fprintf(stderr, "cindervault: --size expects WxH such as 1280x720, got '%s'\n\n%s",
+                     o.size->c_str(), app.help().c_str());
+        return 2;
     }
+    win.fullscreen = o.fullscreen;
+    win.vsync = !o.noVsync;
+    const bool fixedStep = app.count("--fixed-dt") > 0;
 
     cv::DataDirs dirs = cv::DataDirs::Resolve(o.dataDir);
     try {
@@ -142,6 +160,28 @@ int main(int argc, char** argv) {
     });
 
     cv::Resources::SetRoot(o.assets);
+    // Declared before the world, so the world (and its GL backend) goes first.
+    std::unique_ptr<cv::DesktopApp> desktop;
+    if (!o.headless) {
+        std::string err;
+        if (!cv::DisplayAvailable()) {
+            std::puts("cindervault: no display found: running headless");
+        } else {
+            try {
+                desktop = cv::DesktopApp::Open({.window = win,
+                                                .maxFps = o.maxFps,
+                                                .screenshotDir = dirs.data / "screenshots",
+                                                .userSettings = dirs.config / "settings.json"},
+                                               &err);
+            } catch (const cv::LoadError& e) {
+                std::fprintf(stderr, "cindervault: %s\n", e.what());
+                return 1;
+            }
+            if (!desktop)
+                std::printf("cindervault: no window (%s): running headless\n", err.c_str());
+        }
+        o.headless = !desktop;
+    }
     try {
         cv::Prefs::Open(dirs.data / cv::kPrefsFileName);
     } catch (const std::exception& e) {
@@ -165,7 +205,8 @@ int main(int argc, char** argv) {
         world.AddSystem<cv::AnimationSystem>();
         auto& audio = world.AddSystem<cv::AudioSystem>();
         if (!o.headless) audio.OpenDevice();
-        world.AddSystem<cv::RenderSystem>();
+        world.AddSystem<cv::RenderSystem>(desktop ? desktop->CreateRenderBackend() : nullptr);
+        if (desktop) desktop->AttachInput(input);
         cv::StateDump::Add("prefs", PrefsJson);
         cv::StateDump::Add("frame", [] { return cv::Json(cv::Time::frameCount()); });
         cv::StateDump::Add("time", [] { return cv::Json(cv::Time::time()); });
@@ -202,13 +243,25 @@ int main(int argc, char** argv) {
         while (code == 0 && !g_stop && !world.quitRequested()) {
             if (o.frames && frame >= *o.frames) break;
             if (o.seconds && cv::Time::realtimeSinceStartup() >= *o.seconds - 1e-9) break;
+            if (desktop && !desktop->BeginFrame()) break;
             try {
-                world.Step(dt);
+                world.Step(desktop && !fixedStep ? desktop->frameSeconds() : dt);
             } catch (const cv::LoadError& e) {
                 std::fprintf(stderr, "cindervault: %s\n", e.what());
                 code = 1;
             }
+            if (desktop) desktop->EndFrame();
             ++frame;
+        }
+        if (o.screenshot) {
+            std::string err;
+            if (!desktop) {
+                std::fprintf(stderr, "cindervault: --screenshot needs a window\n");
+                code = 1;
+            } else if (!desktop->Screenshot(*o.screenshot, &err)) {
+                std::fprintf(stderr, "cindervault: %s\n", err.c_str());
+                code = 1;
+            }
         }
         cv::Prefs::Save();
         if (o.dumpState && !cv::StateDump::WriteFile(*o.dumpState)) code = 1;

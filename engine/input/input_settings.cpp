@@ -44,8 +44,11 @@ InputSettings InputSettings::FromJson(const Json& j, const LoadContext& ctx) {
                 else
                     kc.Fail("unknown stick key; use up, left, down or right");
             }
+        } else if (k == "desktop") {
+            // The desktop mapping's own bindings (engine/platform/desktop_input).
         } else {
-            c.Fail("unknown setting \"" + k + "\" (known: headlessScreen, mouseFinger, stickKeys)");
+            c.Fail("unknown setting \"" + k +
+                   "\" (known: headlessScreen, mouseFinger, stickKeys, desktop)");
         }
     }
     return s;

@@ -15,9 +15,13 @@ std::map<std::string, StateDump::Section>& sections() {
 }
 }  // namespace
 
-void StateDump::Add(const std::string& name, Section s) { sections()[name] = std::move(s); }
+void StateDump::Add(const std::string& name, Section s) {
+    sections()[name] = std::move(s);
+}
 
-void StateDump::Remove(const std::string& name) { sections().erase(name); }
+void StateDump::Remove(const std::string& name) {
+    sections().erase(name);
+}
 
 Json StateDump::Collect() {
     Json j = Json::object();

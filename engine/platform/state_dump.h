@@ -10,7 +10,7 @@
 namespace cv {
 
 class StateDump {
-public:
+  public:
     using Section = std::function<Json()>;
     // Replaces any section of the same name.
     static void Add(const std::string& name, Section s);

@@ -44,35 +44,24 @@ void Material::set_shader(const Shader* s) {
     ++version_;
 }
 
-namespace {
-template <class M, class V>
-void Put(M& map, std::string_view name, V v) {
-    auto it = map.find(name);
-    if (it == map.end())
-        map.emplace(std::string(name), std::move(v));
-    else
-        it->second = std::move(v);
-}
-}  // namespace
-
 void Material::SetFloat(std::string_view name, float v) {
-    Put(props_.floats, name, v);
+    PropertyBlock::Put(props_.floats, name, v);
     ++version_;
 }
 void Material::SetColor(std::string_view name, Color c) {
-    Put(props_.colors, name, c);
+    PropertyBlock::Put(props_.colors, name, c);
     ++version_;
 }
 void Material::SetVector(std::string_view name, Vec4 v) {
-    Put(props_.vectors, name, v);
+    PropertyBlock::Put(props_.vectors, name, v);
     ++version_;
 }
 void Material::SetMatrix(std::string_view name, const Mat4& m) {
-    Put(props_.matrices, name, m);
+    PropertyBlock::Put(props_.matrices, name, m);
     ++version_;
 }
 void Material::SetTexture(std::string_view name, std::shared_ptr<Texture> t) {
-    Put(props_.textures, name, std::move(t));
+    PropertyBlock::Put(props_.textures, name, std::move(t));
     ++version_;
 }
 

@@ -6,22 +6,6 @@
 
 namespace cv {
 
-namespace {
-template <class M, class V>
-void Put(M& map, std::string_view name, V v) {
-    auto it = map.find(name);
-    if (it == map.end())
-        map.emplace(std::string(name), std::move(v));
-    else
-        it->second = std::move(v);
-}
-template <class M, class V>
-V Get(const M& map, std::string_view name, V fallback) {
-    auto it = map.find(name);
-    return it == map.end() ? fallback : it->second;
-}
-}  // namespace
-
 bool PropertyBlock::Has(std::string_view name) const {
     return floats.count(name) || colors.count(name) || vectors.count(name) ||
            matrices.count(name) || textures.count(name);
@@ -44,34 +28,34 @@ const Shader* Shader::Find(std::string_view name) {
 }
 
 void Shader::SetGlobalFloat(std::string_view name, float v) {
-    Put(globals_.floats, name, v);
+    PropertyBlock::Put(globals_.floats, name, v);
 }
 void Shader::SetGlobalColor(std::string_view name, Color c) {
-    Put(globals_.colors, name, c);
+    PropertyBlock::Put(globals_.colors, name, c);
 }
 void Shader::SetGlobalVector(std::string_view name, Vec4 v) {
-    Put(globals_.vectors, name, v);
+    PropertyBlock::Put(globals_.vectors, name, v);
 }
 void Shader::SetGlobalMatrix(std::string_view name, const Mat4& m) {
-    Put(globals_.matrices, name, m);
+    PropertyBlock::Put(globals_.matrices, name, m);
 }
 void Shader::SetGlobalTexture(std::string_view name, std::shared_ptr<Texture> t) {
-    Put(globals_.textures, name, std::move(t));
+    PropertyBlock::Put(globals_.textures, name, std::move(t));
 }
 float Shader::GetGlobalFloat(std::string_view name) {
-    return Get(globals_.floats, name, 0.0f);
+    return PropertyBlock::Get(globals_.floats, name, 0.0f);
 }
 Color Shader::GetGlobalColor(std::string_view name) {
-    return Get(globals_.colors, name, Color::Clear());
+    return PropertyBlock::Get(globals_.colors, name, Color::Clear());
 }
 Vec4 Shader::GetGlobalVector(std::string_view name) {
-    return Get(globals_.vectors, name, Vec4{});
+    return PropertyBlock::Get(globals_.vectors, name, Vec4{});
 }
 Mat4 Shader::GetGlobalMatrix(std::string_view name) {
-    return Get(globals_.matrices, name, Mat4::Identity());
+    return PropertyBlock::Get(globals_.matrices, name, Mat4::Identity());
 }
 std::shared_ptr<Texture> Shader::GetGlobalTexture(std::string_view name) {
-    return Get(globals_.textures, name, std::shared_ptr<Texture>());
+    return PropertyBlock::Get(globals_.textures, name, std::shared_ptr<Texture>());
 }
 
 }  // namespace cv

@@ -25,6 +25,21 @@ struct PropertyBlock {
 
     bool Has(std::string_view name) const;
     void Clear();
+
+    // Sets or replaces one value of a map above.
+    template <class M, class V>
+    static void Put(M& map, std::string_view name, V v) {
+        auto it = map.find(name);
+        if (it == map.end())
+            map.emplace(std::string(name), std::move(v));
+        else
+            it->second = std::move(v);
+    }
+    template <class M, class V>
+    static V Get(const M& map, std::string_view name, V fallback) {
+        auto it = map.find(name);
+        return it == map.end() ? fallback : it->second;
+    }
 };
 
 class Shader {

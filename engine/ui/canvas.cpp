@@ -36,7 +36,8 @@ int Canvas::effectiveSortingOrder() const {
 
 float Canvas::scaleFactor() const {
     const Canvas* root = const_cast<Canvas*>(this)->rootCanvas();
-    return CanvasScaleFactor({float(Device::screenWidth()), float(Device::screenHeight())},
+    return userScale *
+           CanvasScaleFactor({float(Device::screenWidth()), float(Device::screenHeight())},
                              root->referenceResolution, root->matchWidthOrHeight);
 }
 

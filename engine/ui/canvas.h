@@ -24,6 +24,9 @@ class Canvas : public Component {
     int effectiveSortingOrder() const;
     // Screen pixels per canvas unit (of the root canvas).
     float scaleFactor() const;
+    // The player's HUD size on top of the reference-resolution scaling (desktop
+    // UI scale setting); 1 leaves the layout as the data gives it.
+    static inline float userScale = 1.0f;
     // The canvas area in canvas units (the screen divided by the scale).
     Vec2 size() const;
     // Root canvases: puts the canvas over the screen at the current size.

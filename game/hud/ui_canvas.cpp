@@ -84,13 +84,15 @@ constexpr float kDissolveRate = 0.5f;      // share of the remaining distance pe
 constexpr float kMedicalIndicator = 0.1f;  // the indicator moves over the last 10 s
 constexpr int kEndlessLevel = 3;
 
-// A radar marker: a copy of "Prefabs/UI/Stars" under the display.
-cv::GameObject* Marker(cv::Transform* display, const std::string& name, cv::Color c) {
+// A radar marker: a copy of "Prefabs/UI/Stars" under the display. With `at` >= 0 it takes that
+// place among the display's children (and `at` moves on), so later screens cover it.
+cv::GameObject* Marker(cv::Transform* display, const std::string& name, cv::Color c, int& at) {
     cv::GameObject* tmpl = cv::Resources::LoadTemplate("Prefabs/UI/Stars");
     if (!tmpl) return nullptr;
     cv::GameObject* m = cv::Instantiate(tmpl, display);
     if (!name.empty()) m->name = name;
     if (auto* img = m->GetComponent<cv::Image>()) img->color = c;
+    if (at >= 0) m->transform()->SetSiblingIndex(at++);
     return m;
 }
 
@@ -174,11 +176,15 @@ void UI_Canvas::Start() {
     ShowMuteButton(sound, cv::Color::Gray());
 
     // 3. Start-point markers, one per start point in order; only the first shows at first, the
-    // level controller shows the next one at each stage break.
+    // level controller shows the next one at each stage break. Markers draw just above the
+    // radar's group.
+    int at = _UI_Right && _UI_Right->transform()->parent() == transform()
+                 ? _UI_Right->transform()->GetSiblingIndex() + 1
+                 : -1;
     _StaticStartPos = StartPos;
     StartRect.clear();
     for (size_t i = 0; i < StartPos.size(); ++i) {
-        cv::GameObject* m = Marker(transform(), std::to_string(i), cv::Color::Red());
+        cv::GameObject* m = Marker(transform(), std::to_string(i), cv::Color::Red(), at);
         if (!m) break;
         if (auto* img = m->GetComponent<cv::Image>()) img->set_enabled(false);
         StartRect.emplace_back(m);
@@ -189,7 +195,7 @@ void UI_Canvas::Start() {
     // 4. End-point markers.
     EndRect.clear();
     for (size_t i = 0; i < EndPos.size(); ++i)
-        if (cv::GameObject* m = Marker(transform(), "", cv::Color::Green()))
+        if (cv::GameObject* m = Marker(transform(), "", cv::Color::Green(), at))
             EndRect.emplace_back(m);
 
     // 5. The radar and its dots; dots the data starts hidden count too.

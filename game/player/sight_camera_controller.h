@@ -1,6 +1,10 @@
 #pragma once
 // The look controller of the first-person sight view: fingers and gyroscope turn the body;
 // weapon recoil kicks and shakes the view. Holds the shared look and shake settings.
+//
+// Angles are degrees. Pitch stays within -60..60 after the gyroscope step and within -45..45
+// after a recoil step; heading is not limited. Touch look is 0.2 degrees per pixel at
+// sensitivity 1.
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
@@ -26,6 +30,12 @@ class SightCameraController : public cv::Component {
     void OnDisable() override;
 
   private:
+    void TouchLook();
+    void GyroLook(float dt);
+    void Recoil(float dt);
+    // The player's local heading, degrees in 0..360.
+    float PlayerHeading() const;
+
     float _rotationX = 0;  // pitch, degrees; negative looks up
     float _rotationY = 0;  // heading, degrees
     cv::Ref<cv::GameObject> _Player;

@@ -1,15 +1,17 @@
 #pragma once
 // A fire button (there may be several, one named "UI_sightFire"): while held it drives the
-// body's "Fire" and "Reload" from the current weapon; also the zoom toggle.
+// body's "Fire" and "Reload" from the current weapon; also the zoom toggle. The buttons share
+// PointDown and _Fire_FingerId.
 
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/ui/pointer_events.h"
 #include "game/core/engine_types.h"
 
 namespace game {
 
-class UI_Fire : public cv::Component {
+class UI_Fire : public cv::Component, public cv::IPointerDownHandler, public cv::IPointerUpHandler {
     CV_COMPONENT(UI_Fire)
   public:
     static inline bool PointDown = false;   // a fire button is held
@@ -23,11 +25,15 @@ class UI_Fire : public cv::Component {
 
     void Update() override;
     // Pointer press and release of the button's widget.
-    void OnPointerDown();
-    void OnPointerUp();
+    void OnPointerDown(const cv::PointerEventData& e) override;
+    void OnPointerUp(const cv::PointerEventData& e) override;
 
     // Zoom in or out, bringing the sight view in first when it is off.
     void SetZoom();
+
+  private:
+    void ZoomIn();
+    void ZoomOut();
 };
 
 }  // namespace game

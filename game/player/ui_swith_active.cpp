@@ -9,6 +9,9 @@ CV_REGISTER(UI_SwithActive, r) {
     r.Op("Auto_Sight", &UI_SwithActive::Auto_Sight);
 }
 
-void UI_SwithActive::Auto_Sight() {}  // flip each object's own active flag
+void UI_SwithActive::Auto_Sight() {
+    for (const auto& r : _UI_Auto_Sight_SwithObjects)
+        if (cv::GameObject* go = r.get()) go->SetActive(!go->activeSelf());
+}
 
 }  // namespace game

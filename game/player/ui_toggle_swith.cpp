@@ -9,6 +9,10 @@ CV_REGISTER(UI_ToggleSwith, r) {
     r.Op("SwihtActive", &UI_ToggleSwith::SwihtActive);
 }
 
-void UI_ToggleSwith::SwihtActive() {}  // flip each object's own active flag
+void UI_ToggleSwith::SwihtActive() {
+    // Each object's own flag flips, so a list holding both views swaps them.
+    for (const auto& r : _SwithObjects)
+        if (cv::GameObject* go = r.get()) go->SetActive(!go->activeSelf());
+}
 
 }  // namespace game

@@ -8,7 +8,8 @@
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "engine/core/routine.h"
-#include "game/core/engine_types.h"
+#include "engine/render/camera.h"
+#include "engine/render/texture.h"
 
 namespace game {
 
@@ -21,15 +22,22 @@ class MoblieShadow : public cv::Component {
     cv::Mat4 matVP;                 // the light's view-projection of the last frame
     float f_UpdateInterval = 0.5f;  // frame-rate measuring interval, real seconds
 
+    static constexpr int kShadowMapSize = 1024;  // pixels, square
+    static constexpr float kMinFps = 30;         // below this the cheaper caster set is used
+
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
+
+    // The last measured frame rate (0 until the first interval closes).
+    float fps() const { return f_Fps; }
 
   private:
     cv::Routine Check(float t);
 
     cv::Ref<cv::Camera> lightCamera;
     std::shared_ptr<cv::RenderTexture> ShadowTex;
-    float f_LastInterval = 0;
+    double f_LastInterval = 0;  // real seconds; double so long runs keep their precision
     int i_Frames = 0;
     float f_Fps = 0;
     int Hlayer = (1 << 8) | (1 << 9) | (1 << 13) | (1 << 20);  // all casters

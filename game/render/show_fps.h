@@ -12,9 +12,13 @@ class ShowFPS : public cv::Component {
 
     void Start() override;
     void Update() override;
+    void OnGUI() override;
+
+    // The last measured frame rate (0 until the first interval closes).
+    float fps() const { return f_Fps; }
 
   private:
-    float f_LastInterval = 0;
+    double f_LastInterval = 0;  // real seconds
     int i_Frames = 0;
     float f_Fps = 0;
 };

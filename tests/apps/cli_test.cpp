@@ -8,26 +8,15 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "tests/support/run_game.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-struct GameRun {
-    int code = -1;
-    std::string out;
-};
-
+using cvtest::GameRun;
 GameRun Game(const std::string& args) {
-    std::string cmd = std::string(CV_BIN_DIR) + "/cindervault " + args + " 2>&1";
-    GameRun r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return cvtest::RunGame(args);
 }
 
 struct Cli : ::testing::Test {

@@ -250,6 +250,9 @@ TEST_F(Hud, TheRadarMarksMonstersAndPointsInReach) {
     EXPECT_TRUE(UI_Canvas::StartRect[0]->activeSelf());
     EXPECT_EQ(UI_Canvas::StartRect[0]->transform()->position(), radar + cv::Vec3(0, 60, 0));
     EXPECT_FALSE(UI_Canvas::StartRect[1]->activeSelf());
+    EXPECT_LT(UI_Canvas::StartRect[0]->transform()->GetSiblingIndex(),
+              Child("UI_Setting")->transform()->GetSiblingIndex())
+        << "panels and screens cover the markers";
     cv::GameObject* end = Child("Stars(Clone)");  // end markers keep the copy's name
     ASSERT_NE(end, nullptr);
     EXPECT_EQ(end->GetComponent<cv::Image>()->color, cv::Color::Green());

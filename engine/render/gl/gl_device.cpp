@@ -1,0 +1,57 @@
+#include "engine/render/gl/gl_device.h"
+
+#include "engine/render/gl/png.h"
+
+namespace cv {
+
+GlDevice::GlDevice() : scene_(std::make_unique<GlScenePass>()), hud_(std::make_unique<GlHud>()) {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+}
+
+GlDevice::~GlDevice() = default;
+
+GlTarget& GlDevice::BindScreen(int width, int height) {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    if (!screen_ || screen_->width() != width || screen_->height() != height)
+        screen_ = std::make_unique<GlTarget>(width, height, GlTarget::Kind::Color, false);
+    screen_->Bind();
+    glViewport(0, 0, width, height);
+    return *screen_;
+}
+
+void GlDevice::Clear(Color c, bool depth) {
+    glClearColor(c.r, c.g, c.b, c.a);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | (depth ? GL_DEPTH_BUFFER_BIT : 0));
+}
+
+const GlMesh& GlDevice::Mesh(uint64_t key, const std::vector<Vec3>& v, const std::vector<Vec3>& n,
+                             const std::vector<uint32_t>& idx) {
+    auto it = meshes_.find(key);
+    if (it == meshes_.end()) it = meshes_.emplace(key, std::make_unique<GlMesh>(v, n, idx)).first;
+    return *it->second;
+}
+
+void GlDevice::BlitToWindow(int width, int height) {
+    if (!screen_) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, screen_->fbo());
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, screen_->width(), screen_->height(), 0, 0, width, height,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+std::vector<uint8_t> GlDevice::ReadScreen() const {
+    return screen_ ? screen_->ReadRgba() : std::vector<uint8_t>{};
+}
+
+bool GlDevice::WriteScreenshot(const std::filesystem::path& file, std::string* error) const {
+    if (!screen_) {
+        if (error) *error = "nothing drawn yet";
+        return false;
+    }
+    return WritePng(file, screen_->width(), screen_->height(), ReadScreen(), error);
+}
+
+}  // namespace cv

@@ -1,0 +1,344 @@
+#include "engine/render/gl/gl_scene.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace cv {
+
+namespace {
+
+const char* kLitVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+uniform mat4 uModel;
+uniform mat4 uView;
+uniform mat4 uProj;
+uniform mat4 uShadowMatrix;
+uniform mat3 uNormalMatrix;
+out vec3 vNormal;
+out vec3 vLocal;
+out float vDepth;
+out vec4 vShadow;
+void main() {
+    vec4 w = uModel * vec4(aPos, 1.0);
+    vNormal = uNormalMatrix * aNormal;
+    vLocal = aPos;
+    vec4 v = uView * w;
+    vDepth = -v.z;
+    vShadow = uShadowMatrix * w;
+    gl_Position = uProj * v;
+}
+)";
+
+const char* kLitFs = R"(#version 330 core
+in vec3 vNormal;
+in vec3 vLocal;
+in float vDepth;
+in vec4 vShadow;
+uniform vec4 uColor;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform int uUnlit;
+uniform float uDissolve;
+uniform float uLife;
+uniform int uShadowOn;
+uniform float uShadowStrength;
+uniform sampler2DShadow uShadowMap;
+uniform int uFogOn;
+uniform vec3 uFogColor;
+uniform float uFogStart;
+uniform float uFogEnd;
+out vec4 fragColor;
+float Hash(vec3 p) {
+    p = fract(p * 0.3183099 + 0.1);
+    p *= 17.0;
+    return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
+}
+void main() {
+    if (uDissolve > 0.0 && Hash(floor(vLocal * 24.0)) < uDissolve) discard;
+    vec3 c = uColor.rgb;
+    if (uUnlit == 0) {
+        vec3 n = normalize(vNormal);
+        float direct = max(dot(n, -uLightDir), 0.0);
+        if (uShadowOn == 1) {
+            vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
+            if (all(greaterThan(p, vec3(0.0))) && all(lessThan(p, vec3(1.0)))) {
+                float bias = 0.0015 + 0.004 * (1.0 - direct);
+                float lit = texture(uShadowMap, vec3(p.xy, p.z - bias));
+                direct *= 1.0 - uShadowStrength * (1.0 - lit);
+            }
+        }
+        c *= uAmbient + uLightColor * direct;
+    }
+    c = mix(c * vec3(1.0, 0.3, 0.3), c, clamp(uLife, 0.0, 1.0));
+    if (uFogOn == 1) {
+        float f = clamp((uFogEnd - vDepth) / max(uFogEnd - uFogStart, 1e-4), 0.0, 1.0);
+        c = mix(uFogColor, c, f);
+    }
+    fragColor = vec4(c, uColor.a);
+}
+)";
+
+const char* kDepthVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+uniform mat4 uMvp;
+void main() { gl_Position = uMvp * vec4(aPos, 1.0); }
+)";
+
+const char* kDepthFs = R"(#version 330 core
+void main() {}
+)";
+
+// Lines and particles: vertex colours; uSoft rounds a quad into a soft disc.
+const char* kVertexColorVs = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uView;
+uniform mat4 uProj;
+out vec2 vUv;
+out vec4 vColor;
+out float vDepth;
+void main() {
+    vec4 v = uView * vec4(aPos, 1.0);
+    vDepth = -v.z;
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uProj * v;
+}
+)";
+
+const char* kVertexColorFs = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+in float vDepth;
+uniform int uSoft;
+uniform int uFogOn;
+uniform vec3 uFogColor;
+uniform float uFogStart;
+uniform float uFogEnd;
+out vec4 fragColor;
+void main() {
+    vec4 c = vColor;
+    if (uSoft == 1) {
+        float r = length(vUv * 2.0 - 1.0);
+        c.a *= clamp((1.0 - r) * 2.5, 0.0, 1.0);
+        if (c.a <= 0.0) discard;
+    }
+    if (uFogOn == 1) {
+        float f = clamp((uFogEnd - vDepth) / max(uFogEnd - uFogStart, 1e-4), 0.0, 1.0);
+        c.rgb = mix(uFogColor, c.rgb, f);
+    }
+    fragColor = c;
+}
+)";
+
+float Det3(const Mat4& m) {
+    return m.at(0, 0) * (m.at(1, 1) * m.at(2, 2) - m.at(1, 2) * m.at(2, 1)) -
+           m.at(0, 1) * (m.at(1, 0) * m.at(2, 2) - m.at(1, 2) * m.at(2, 0)) +
+           m.at(0, 2) * (m.at(1, 0) * m.at(2, 1) - m.at(1, 1) * m.at(2, 0));
+}
+
+Vec3 RowOf(const Mat4& m, int r) {
+    return {m.at(r, 0), m.at(r, 1), m.at(r, 2)};
+}
+
+GlVertex V(Vec3 p, float u, float v, Color c) {
+    return {p.x, p.y, p.z, u, v, c.r, c.g, c.b, c.a};
+}
+
+void Quad(std::vector<GlVertex>& out, const GlVertex& a, const GlVertex& b, const GlVertex& c,
+          const GlVertex& d) {
+    out.insert(out.end(), {a, b, c, a, c, d});
+}
+
+}  // namespace
+
+Vec3 EyeOf(const Mat4& view) {
+    return view.Inverse().MultiplyPoint3x4(Vec3{});
+}
+
+GlScenePass::GlScenePass()
+    : lit_(std::make_unique<GlProgram>("lit", kLitVs, kLitFs)),
+      depth_(std::make_unique<GlProgram>("depth", kDepthVs, kDepthFs)),
+      vertexColor_(std::make_unique<GlProgram>("vertex colour", kVertexColorVs, kVertexColorFs)),
+      dynamic_(std::make_unique<GlDynamicMesh>()) {
+    lit_->Use();
+    lit_->Set("uShadowMap", 1);
+    glUseProgram(0);
+}
+
+GlScenePass::~GlScenePass() = default;
+
+void GlScenePass::SetFog(const GlProgram& p, const GlLighting& l) const {
+    p.Set("uFogOn", l.fog ? 1 : 0);
+    p.Set("uFogColor", Vec3{l.fogColor.r, l.fogColor.g, l.fogColor.b});
+    p.Set("uFogStart", l.fogStart);
+    p.Set("uFogEnd", l.fogEnd);
+}
+
+void GlScenePass::Draw(const GlView& v, const GlLighting& l, const std::vector<GlDrawItem>& draws) {
+    if (draws.empty()) return;
+    const GlProgram& p = *lit_;
+    p.Use();
+    p.Set("uView", v.view);
+    p.Set("uProj", v.projection);
+    Vec3 dir = l.lightDirection.Normalized();
+    if (dir.SqrLength() < 0.5f) dir = Vec3::Down();
+    p.Set("uLightDir", dir);
+    p.Set("uLightColor",
+          Vec3{l.lightColor.r, l.lightColor.g, l.lightColor.b} * std::max(l.intensity, 0.0f));
+    p.Set("uAmbient", Vec3{l.ambient.r, l.ambient.g, l.ambient.b});
+    p.Set("uShadowMatrix", l.shadowMatrix);
+    p.Set("uShadowStrength", Clamp01(l.shadowStrength));
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, l.shadowMap);
+    glActiveTexture(GL_TEXTURE0);
+    SetFog(p, l);
+
+    std::vector<const GlDrawItem*> opaque, clear;
+    for (const GlDrawItem& d : draws) {
+        if (!d.mesh) continue;
+        (d.color.a < 0.999f ? clear : opaque).push_back(&d);
+    }
+    Vec3 eye = EyeOf(v.view);
+    std::stable_sort(clear.begin(), clear.end(), [&](const GlDrawItem* a, const GlDrawItem* b) {
+        Vec3 pa = a->model.MultiplyPoint3x4(Vec3{}), pb = b->model.MultiplyPoint3x4(Vec3{});
+        return Vec3::Distance(pa, eye) > Vec3::Distance(pb, eye);
+    });
+    auto one = [&](const GlDrawItem& d) {
+        // Outward faces wind clockwise on screen; a mirroring scale turns them over.
+        glFrontFace(Det3(d.model) < 0 ? GL_CCW : GL_CW);
+        p.Set("uModel", d.model);
+        // Normals take the inverse transpose, so non-uniform scales keep them square.
+        Mat4 n = d.model.Inverse().Transposed();
+        const float n3[9] = {n.m[0], n.m[1], n.m[2], n.m[4], n.m[5],
+                             n.m[6], n.m[8], n.m[9], n.m[10]};
+        glUniformMatrix3fv(p.Loc("uNormalMatrix"), 1, GL_FALSE, n3);
+        p.Set("uColor", d.color);
+        p.Set("uUnlit", d.shading == GlShading::Unlit ? 1 : 0);
+        p.Set("uDissolve", d.dissolve);
+        p.Set("uLife", d.life);
+        p.Set("uShadowOn", (l.shadowMap && d.receiveShadows) ? 1 : 0);
+        d.mesh->Draw();
+    };
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    for (const GlDrawItem* d : opaque) one(*d);
+    if (!clear.empty()) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        for (const GlDrawItem* d : clear) one(*d);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+    glBindVertexArray(0);
+}
+
+void GlScenePass::DrawDepth(const GlView& v, const std::vector<GlDrawItem>& draws) {
+    const GlProgram& p = *depth_;
+    p.Use();
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 2.0f);
+    Mat4 vp = v.projection * v.view;
+    for (const GlDrawItem& d : draws) {
+        if (!d.mesh || d.dissolve >= 1) continue;
+        p.Set("uMvp", vp * d.model);
+        d.mesh->Draw();
+    }
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    glBindVertexArray(0);
+}
+
+void GlScenePass::BuildRibbon(const GlLineItem& line, Vec3 eye, std::vector<GlVertex>& out) {
+    std::vector<Vec3> pts = line.points;
+    if (line.loop && pts.size() > 2) pts.push_back(pts.front());
+    size_t n = pts.size();
+    if (n < 2) return;
+    // Total length, so width and colour blend along the line, not by point count.
+    std::vector<float> along(n, 0);
+    for (size_t i = 1; i < n; ++i) along[i] = along[i - 1] + Vec3::Distance(pts[i - 1], pts[i]);
+    float total = along.back() > 0 ? along.back() : 1;
+    auto side = [&](size_t i) {
+        Vec3 dir = pts[std::min(i + 1, n - 1)] - pts[i > 0 ? i - 1 : 0];
+        Vec3 s = Vec3::Cross(dir, eye - pts[i]).Normalized();
+        if (s.SqrLength() < 0.5f) s = Vec3::Cross(dir, Vec3::Up()).Normalized();
+        return s;
+    };
+    for (size_t i = 0; i + 1 < n; ++i) {
+        float t0 = along[i] / total, t1 = along[i + 1] / total;
+        float w0 = LerpUnclamped(line.startWidth, line.endWidth, t0) * 0.5f;
+        float w1 = LerpUnclamped(line.startWidth, line.endWidth, t1) * 0.5f;
+        Color c0 = Color::Lerp(line.startColor, line.endColor, t0);
+        Color c1 = Color::Lerp(line.startColor, line.endColor, t1);
+        Vec3 s0 = side(i) * w0, s1 = side(i + 1) * w1;
+        Quad(out, V(pts[i] - s0, 0, 0, c0), V(pts[i] + s0, 1, 0, c0), V(pts[i + 1] + s1, 1, 1, c1),
+             V(pts[i + 1] - s1, 0, 1, c1));
+    }
+}
+
+void GlScenePass::DrawLines(const GlView& v, const GlLighting& l,
+                            const std::vector<GlLineItem>& lines) {
+    scratch_.clear();
+    Vec3 eye = EyeOf(v.view);
+    for (const GlLineItem& line : lines) BuildRibbon(line, eye, scratch_);
+    if (scratch_.empty()) return;
+    const GlProgram& p = *vertexColor_;
+    p.Use();
+    p.Set("uView", v.view);
+    p.Set("uProj", v.projection);
+    p.Set("uSoft", 0);
+    SetFog(p, l);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    dynamic_->Draw(scratch_);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+}
+
+void GlScenePass::DrawBillboards(const GlView& v, const GlLighting& l,
+                                 const std::vector<GlBillboardItem>& items) {
+    if (items.empty()) return;
+    Vec3 right = RowOf(v.view, 0), up = RowOf(v.view, 1);
+    Vec3 eye = EyeOf(v.view);
+    std::vector<const GlBillboardItem*> order;
+    for (const GlBillboardItem& b : items) order.push_back(&b);
+    std::stable_sort(order.begin(), order.end(), [&](auto* a, auto* b) {
+        return Vec3::Distance(a->position, eye) > Vec3::Distance(b->position, eye);
+    });
+    scratch_.clear();
+    for (const GlBillboardItem* b : order) {
+        float r = b->rotation * kDeg2Rad, h = b->size * 0.5f;
+        Vec3 rx = (right * std::cos(r) + up * std::sin(r)) * h;
+        Vec3 ry = (up * std::cos(r) - right * std::sin(r)) * h;
+        Vec3 c = b->position;
+        Quad(scratch_, V(c - rx - ry, 0, 0, b->color), V(c + rx - ry, 1, 0, b->color),
+             V(c + rx + ry, 1, 1, b->color), V(c - rx + ry, 0, 1, b->color));
+    }
+    const GlProgram& p = *vertexColor_;
+    p.Use();
+    p.Set("uView", v.view);
+    p.Set("uProj", v.projection);
+    p.Set("uSoft", 1);
+    SetFog(p, l);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    dynamic_->Draw(scratch_);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+}
+
+}  // namespace cv

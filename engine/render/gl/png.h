@@ -1,0 +1,16 @@
+#pragma once
+// PNG files from RGBA8 pixels.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace cv {
+
+// `rgba` has rows from the bottom up (as OpenGL reads them); the file is top
+// down. False, with the reason in `error`, when the file cannot be written.
+bool WritePng(const std::filesystem::path& file, int width, int height,
+              const std::vector<uint8_t>& rgba, std::string* error = nullptr);
+
+}  // namespace cv

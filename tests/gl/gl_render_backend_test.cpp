@@ -1,0 +1,195 @@
+// The GL backend behind a real World and RenderSystem: cameras with viewports
+// and masks, material colours, render textures and the shadow map that the
+// scene reads through "_GlobalShadowMatrix" and "_GlobalShadowMapTexture".
+#include <gtest/gtest.h>
+
+#include "engine/core/game_object.h"
+#include "engine/render/gl/gl_render_backend.h"
+#include "engine/render/light.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_system.h"
+#include "engine/render/render_settings.h"
+#include "engine/render/render_system.h"
+#include "engine/render/screen.h"
+#include "engine/render/shader.h"
+#include "tests/gl/gl_test_util.h"
+
+namespace cvtest {
+namespace {
+
+using namespace cv;
+
+constexpr int kHlayer = (1 << 8) | (1 << 9) | (1 << 13) | (1 << 20);
+constexpr int kLlayer = (1 << 8) | (1 << 20);
+
+class GlBackendTest : public GlTest {
+  protected:
+    void SetUp() override {
+        GlTest::SetUp();
+        if (!device_) return;
+        Screen::SetResolution(kW, kH);
+        world_ = std::make_unique<World>();
+        auto backend = std::make_unique<GlRenderBackend>(*device_);
+        backend_ = backend.get();
+        world_->AddSystem<RenderSystem>(std::move(backend));
+    }
+    void TearDown() override {
+        world_.reset();
+        Shader::ClearGlobals();
+        RenderSettings::Reset();
+        GlTest::TearDown();
+    }
+    MeshRenderer* Box(const char* name, int layer, Vec3 pos, Vec3 scale, Color c) {
+        GameObject* go = world_->CreateObject(name);
+        go->layer = layer;
+        go->transform()->SetPosition(pos);
+        go->transform()->SetLocalScale(scale);
+        go->AddComponent<MeshFilter>()->mesh = Mesh::Primitive(PrimitiveType::Box);
+        auto* r = go->AddComponent<MeshRenderer>();
+        r->color = c;
+        return r;
+    }
+    Camera* MainCamera(Vec3 pos, Quat rot) {
+        GameObject* go = world_->CreateObject("Main Camera");
+        go->transform()->SetPosition(pos);
+        go->transform()->SetRotation(rot);
+        auto* c = go->AddComponent<Camera>();
+        c->backgroundColor = Color::Black();
+        return c;
+    }
+    void Sun(Quat rot) {
+        GameObject* go = world_->CreateObject("Sun");
+        go->transform()->SetRotation(rot);
+        go->AddComponent<Light>();
+    }
+    Picture Frame() {
+        world_->Step(1.0f / 60);
+        return Read();
+    }
+    Vec2 ScreenOf(const Camera* c, Vec3 world) {
+        Vec3 s = c->WorldToScreenPoint(world);
+        return {s.x, s.y};
+    }
+
+    std::unique_ptr<World> world_;
+    GlRenderBackend* backend_ = nullptr;
+};
+
+TEST_F(GlBackendTest, MaterialAndRendererColoursMultiply) {
+    Camera* cam = MainCamera({0, 0, -5}, Quat::Identity());
+    Sun(Quat::Euler(0, 180, 0));  // towards the camera: the faces it sees get no direct light
+    RenderSettings::ambientLight = Color::White();
+    MeshRenderer* r = Box("Box", 0, {0, 0, 0}, {2, 2, 2}, {1, 0.5f, 1, 1});
+    r->material()->set_color({0.5f, 1, 0, 1});
+    Picture p = Frame();
+    Vec2 c = ScreenOf(cam, {0, 0, -1});
+    Rgba px = p.At(int(c.x), int(c.y));
+    EXPECT_TRUE(Near(px, {128, 128, 0}, 4)) << px;  // ambient only: (0.5, 0.5, 0)
+    EXPECT_EQ(backend_->framesRendered(), 1u);
+}
+
+TEST_F(GlBackendTest, ViewportShakeAndCullingMask) {
+    Camera* cam = MainCamera({0, 0, -5}, Quat::Identity());
+    cam->rect = {0.25f, 0, 1, 1};  // pushed right: the left quarter is not drawn into
+    cam->backgroundColor = Color::Blue();
+    cam->cullingMask = 1 << 3;
+    Box("Seen", 3, {0, 0, 0}, {1, 1, 1}, Color::White());
+    Box("Culled", 4, {0, 0, -2}, {1, 1, 1}, Color::Red());
+    Picture p = Frame();
+    EXPECT_TRUE(Near(p.At(10, kH / 2), {0, 0, 0})) << p.At(10, kH / 2);
+    EXPECT_TRUE(Near(p.At(kW / 4 + 5, 5), {0, 0, 255})) << p.At(kW / 4 + 5, 5);
+    // The camera's own picture is 240 wide from x = 80; its centre is at x = 200.
+    Rgba centre = p.At(200, kH / 2);
+    EXPECT_EQ(centre.r, centre.b) << "the red box on layer 4 is culled: " << centre;
+    EXPECT_GT(centre.r, 20);
+}
+
+TEST_F(GlBackendTest, ParticlesAreSoftBillboardsOnTheirLayer) {
+    Camera* cam = MainCamera({0, 0, -5}, Quat::Identity());
+    cam->cullingMask = ~(1 << 4);
+    auto emitter = [&](Vec3 at, int layer) {
+        GameObject* go = world_->CreateObject("Sparks");
+        go->layer = layer;
+        go->transform()->SetPosition(at);
+        auto* ps = go->AddComponent<ParticleSystem>();
+        ps->playOnAwake = false;
+        ps->startSpeed = 0;
+        ps->startSize = ps->endSize = 1;
+        ps->startColor = ps->endColor = Color::Green();
+        ps->Emit(3);
+        return ps;
+    };
+    emitter({-1, 0, 0}, 0);
+    emitter({1, 0, 0}, 4);  // a layer the camera leaves out
+    Picture p = Frame();
+    Vec2 seen = ScreenOf(cam, {-1, 0, 0}), culled = ScreenOf(cam, {1, 0, 0});
+    EXPECT_GT(p.At(int(seen.x), int(seen.y)).g, 200) << p.At(int(seen.x), int(seen.y));
+    EXPECT_EQ(p.At(int(culled.x), int(culled.y)).g, 0);
+}
+
+class GlShadowTest : public GlBackendTest {
+  protected:
+    void SetUp() override {
+        GlBackendTest::SetUp();
+        if (!device_) return;
+        main_ = MainCamera({0, 7, -9}, Quat::Euler(35, 0, 0));
+        Sun(Quat::Euler(90, 0, 0));  // straight down
+        Box("Ground", 8, {0, -0.1f, 0}, {20, 0.2f, 20}, Color::White());
+        caster_ = Box("Monster", 9, {0, 3, 0}, {2, 1, 2}, Color::Red());
+
+        GameObject* lc = world_->CreateObject("LightCamera");
+        lc->transform()->SetPosition({0, 20, 0});
+        lc->transform()->SetRotation(Quat::Euler(90, 0, 0));
+        light_ = lc->AddComponent<Camera>();
+        light_->orthographic = true;
+        light_->orthographicSize = 10;
+        light_->nearClipPlane = 1;
+        light_->farClipPlane = 40;
+        light_->depth = 5;  // after the main camera: the backend still draws it first
+        light_->cullingMask = kHlayer;
+        light_->targetTexture =
+            std::make_shared<RenderTexture>(1024, 1024, 0, RenderTextureFormat::Depth);
+        light_->SetReplacementShader(Shader::Find("Cindervault/ShadowCaster"), "");
+        Shader::SetGlobalMatrix("_GlobalShadowMatrix",
+                                GL::GetGPUProjectionMatrix(light_->projectionMatrix(), true) *
+                                    light_->worldToCameraMatrix());
+        Shader::SetGlobalTexture("_GlobalShadowMapTexture", light_->targetTexture);
+    }
+    // Ground brightness under the caster over that of open ground.
+    float ShadowRatio() {
+        Picture p = Frame();
+        Vec2 under = ScreenOf(main_, {0, 0, 0}), open = ScreenOf(main_, {5, 0, 0});
+        return p.Luma(int(under.x), int(under.y)) / p.Luma(int(open.x), int(open.y));
+    }
+    Camera* main_ = nullptr;
+    Camera* light_ = nullptr;
+    MeshRenderer* caster_ = nullptr;
+};
+
+TEST_F(GlShadowTest, TheMapDarkensTheGroundUnderACaster) {
+    EXPECT_LT(ShadowRatio(), 0.7f);
+    const GlTarget* map = backend_->TargetOf(*light_->targetTexture);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->width(), 1024);
+    EXPECT_EQ(map->kind(), GlTarget::Kind::Depth);
+}
+
+TEST_F(GlShadowTest, TheReducedCasterSetDropsALayer) {
+    light_->cullingMask = kLlayer;  // layer 9 no longer casts
+    EXPECT_GT(ShadowRatio(), 0.95f);
+    light_->cullingMask = kHlayer;
+    EXPECT_LT(ShadowRatio(), 0.7f);
+}
+
+TEST_F(GlShadowTest, NonCastersAndNonReceiversAreLeftOut) {
+    caster_->castShadows = false;
+    EXPECT_GT(ShadowRatio(), 0.95f);
+    caster_->castShadows = true;
+    Renderer* ground = world_->Roots()[2]->GetComponent<MeshRenderer>();
+    ground->receiveShadows = false;
+    EXPECT_GT(ShadowRatio(), 0.95f);
+}
+
+}  // namespace
+}  // namespace cvtest

@@ -1,0 +1,157 @@
+// The 3D pass in a real GL context: clear, camera matrices, lighting, fog,
+// dissolve, lines and particles, checked by pixels at known places.
+#include <gtest/gtest.h>
+
+#include "tests/gl/gl_test_util.h"
+
+namespace cvtest {
+namespace {
+
+using cv::Color;
+using cv::GlDrawItem;
+using cv::Mat4;
+using cv::Quat;
+using cv::Vec3;
+
+class GlSceneTest : public GlTest {
+  protected:
+    void Clear(Color c) {
+        device_->BindScreen(kW, kH);
+        cv::GlDevice::Clear(c);
+    }
+    GlDrawItem Box(Vec3 pos, Vec3 scale, Color c) {
+        Geometry g = Cube();
+        GlDrawItem d;
+        d.mesh = &device_->Mesh(1, g.v, g.n, g.i);
+        d.model = Mat4::TRS(pos, Quat::Identity(), scale);
+        d.color = c;
+        return d;
+    }
+    // Looking along +Z from 5 units back.
+    cv::GlView view_ = ViewFrom({0, 0, -5}, Quat::Identity());
+    cv::GlLighting light_;
+};
+
+TEST_F(GlSceneTest, ClearFillsTheScreenPicture) {
+    Clear({0.2f, 0.4f, 0.6f, 1});
+    Picture p = Read();
+    EXPECT_TRUE(Near(p.At(0, 0), {51, 102, 153})) << p.At(0, 0);
+    EXPECT_TRUE(Near(p.At(kW - 1, kH - 1), {51, 102, 153})) << p.At(kW - 1, kH - 1);
+}
+
+TEST_F(GlSceneTest, WorldRightAndUpLandOnTheScreensRightAndTop) {
+    Clear(Color::Black());
+    device_->scene().Draw(
+        view_, light_,
+        {Box({2, 0, 0}, {1, 1, 1}, Color::Red()), Box({0, 1.5f, 0}, {1, 1, 1}, Color::Green())});
+    Picture p = Read();
+    // The red box right of centre, the green one above it; the centre stays empty.
+    EXPECT_GT(p.At(kW / 2 + 70, kH / 2).r, 60) << p.At(kW / 2 + 70, kH / 2);
+    EXPECT_EQ(p.At(kW / 2 - 70, kH / 2).r, 0);
+    EXPECT_GT(p.At(kW / 2, kH / 2 + 55).g, 60) << p.At(kW / 2, kH / 2 + 55);
+    EXPECT_EQ(p.At(kW / 2, kH / 2 - 55).g, 0);
+    EXPECT_TRUE(Near(p.At(kW / 2, kH / 2), {0, 0, 0}));
+}
+
+TEST_F(GlSceneTest, FacesTowardsTheLightAreBrighter) {
+    light_.lightDirection = {0, -1, 0};  // straight down
+    // From above and in front: the top face and the front face both show. A
+    // mirroring scale turns the winding over; its outer faces must still show.
+    cv::GlView v = ViewFrom({0, 3, -4}, Quat::Euler(35, 0, 0));
+    for (Vec3 scale : {Vec3{2, 2, 2}, Vec3{-2, 2, 2}}) {
+        Clear(Color::Black());
+        device_->scene().Draw(v, light_, {Box({0, 0, 0}, scale, Color::White())});
+        Picture p = Read();
+        float top = p.Luma(kW / 2, kH / 2 + 25), front = p.Luma(kW / 2, kH / 2 - 45);
+        EXPECT_GT(front, 30) << "the ambient light keeps shaded faces visible; x " << scale.x;
+        EXPECT_GT(top, front + 60) << "x " << scale.x;
+    }
+}
+
+TEST_F(GlSceneTest, FogReachesItsColourAtTheEndDistance) {
+    Clear(Color::Black());
+    light_.fog = true;
+    light_.fogColor = {0, 1, 0, 1};
+    light_.fogStart = 0;
+    light_.fogEnd = 30;
+    device_->scene().Draw(view_, light_,
+                          {Box({-1.5f, 0, 0}, {1, 1, 1}, Color::Red()),
+                           Box({30, 0, 60}, {12, 12, 12}, Color::Red())});
+    Picture p = Read();
+    Rgba nearBox = p.At(kW / 2 - 60, kH / 2), farBox = p.At(kW / 2 + 80, kH / 2);
+    EXPECT_GT(nearBox.r, 4 * nearBox.g) << nearBox;
+    EXPECT_TRUE(Near(farBox, {0, 255, 0}, 2)) << farBox;
+}
+
+TEST_F(GlSceneTest, DissolveAndLifeChangeTheLook) {
+    Clear(Color::Black());
+    GlDrawItem gone = Box({-1.2f, 0, 0}, {1.5f, 1.5f, 1.5f}, Color::White());
+    gone.dissolve = 1;
+    GlDrawItem hurt = Box({1.2f, 0, 0}, {1.5f, 1.5f, 1.5f}, Color::White());
+    hurt.life = 0;
+    device_->scene().Draw(view_, light_, {gone, hurt});
+    Picture p = Read();
+    EXPECT_TRUE(Near(p.At(kW / 2 - 70, kH / 2), {0, 0, 0})) << p.At(kW / 2 - 70, kH / 2);
+    Rgba h = p.At(kW / 2 + 70, kH / 2);
+    EXPECT_GT(h.r, 2 * h.g) << h;
+}
+
+TEST_F(GlSceneTest, TranslucentItemsBlendOverWhatIsBehind) {
+    Clear(Color::Black());
+    device_->scene().Draw(
+        view_, light_,
+        {Box({0, 0, -2}, {1, 1, 1}, {0, 0, 1, 0.5f}), Box({0, 0, 2}, {4, 4, 1}, Color::Red())});
+    Picture p = Read();
+    Rgba c = p.At(kW / 2, kH / 2);
+    EXPECT_GT(c.r, 20) << c;
+    EXPECT_GT(c.b, 20) << c;
+}
+
+TEST_F(GlSceneTest, LinesAndParticlesAreDrawn) {
+    Clear(Color::Black());
+    cv::GlLineItem line;
+    line.points = {{-3, -1, 0}, {3, -1, 0}};
+    line.startWidth = line.endWidth = 0.3f;
+    line.startColor = line.endColor = Color::Green();
+    device_->scene().DrawLines(view_, light_, {line});
+    cv::GlBillboardItem b;
+    b.position = {0, 1, 0};
+    b.size = 1;
+    b.color = Color::Red();
+    device_->scene().DrawBillboards(view_, light_, {b});
+    Picture p = Read();
+    // y = -1 at 5 units with a 60 degree view: about 42 pixels below the centre.
+    EXPECT_GT(p.At(kW / 2 + 50, kH / 2 - 42).g, 200) << p.At(kW / 2 + 50, kH / 2 - 42);
+    EXPECT_GT(p.At(kW / 2, kH / 2 + 42).r, 200) << p.At(kW / 2, kH / 2 + 42);
+    // The particle is a soft disc: its quad's corner stays clear.
+    EXPECT_EQ(p.At(kW / 2 + 19, kH / 2 + 42 + 19).r, 0);
+}
+
+TEST(GlRibbon, WidthAndColourFollowTheLength) {
+    cv::GlLineItem line;
+    line.points = {{0, 0, 0}, {1, 0, 0}, {4, 0, 0}};
+    line.startWidth = 0;
+    line.endWidth = 2;
+    line.startColor = Color::Black();
+    line.endColor = Color::White();
+    std::vector<cv::GlVertex> tris;
+    cv::GlScenePass::BuildRibbon(line, {0, 10, 0}, tris);
+    ASSERT_EQ(tris.size(), 12u);  // two segments, two triangles each
+    // The middle point is a quarter of the way: width 0.5, grey 0.25.
+    const cv::GlVertex& mid = tris[2];  // first segment's far edge
+    EXPECT_NEAR(mid.x, 1, 1e-5);
+    EXPECT_NEAR(std::abs(mid.z), 0.25f, 1e-5);
+    EXPECT_NEAR(mid.r, 0.25f, 1e-5);
+
+    line.loop = true;  // a loop closes back to the first point
+    tris.clear();
+    cv::GlScenePass::BuildRibbon(line, {0, 10, 0}, tris);
+    EXPECT_EQ(tris.size(), 18u);
+    line.points.resize(1);
+    tris.clear();
+    cv::GlScenePass::BuildRibbon(line, {0, 10, 0}, tris);
+    EXPECT_TRUE(tris.empty());
+}
+
+}  // namespace
+}  // namespace cvtest
