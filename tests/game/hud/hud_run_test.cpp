@@ -10,6 +10,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -73,6 +74,10 @@ struct HudRun : ::testing::Test {
 // From the loading scene through the menu to scene 2 at difficulty 1, cleared to the finish.
 TEST_F(HudRun, AFirstRunPlaysTheFirstLevelToTheFinishScreen) {
     std::vector<json> s = {Tap(6, "UI_Level1"), Tap(6.5, "UI_Scene01"), Tap(14, "UI_Start")};
+    // A short walk on the movement stick (its centre is at 190, 190).
+    for (auto [t, phase, y] :
+         {std::tuple{14.2, "began", 190}, {14.3, "moved", 250}, {15.3, "ended", 250}})
+        s.push_back({{"t", t}, {"touch", {{"finger", 3}, {"phase", phase}, {"x", 190}, {"y", y}}}});
     // Stage breaks wait for the start button; the finish screen covers it once the level ends.
     for (double t : {19.1, 24.1, 29.1}) s.push_back(Tap(t, "UI_Start"));
     KillAll(s, 14.5, 32);
