@@ -156,7 +156,7 @@ void DestroyAllNow(std::vector<cv::Ref<cv::Transform>> list) {
 
 // Sound, settings widgets, display groups, dead screen and medical kit come with the HUD.
 void UI_Canvas::Start() {
-    // 1. Radar and finish screen.
+    // Radar and finish screen.
     _UI_Ladar = nullptr;
     if (_UI_Right)
         if (cv::Transform* radar = _UI_Right->transform()->Find("UI_Radar"))
@@ -164,7 +164,7 @@ void UI_Canvas::Start() {
     cv::Transform* finish = transform()->Find("UI_Finish");
     _FinishUI = finish ? finish->gameObject() : nullptr;
 
-    // 2. Sound.
+    // Sound.
     try {
         _GlobeAudio = cv::AudioMixer::Load(kMixer);
     } catch (const cv::LoadError& e) {
@@ -175,7 +175,7 @@ void UI_Canvas::Start() {
     if (_GlobeAudio) _GlobeAudio->SetFloat(kMixerVolume, sound ? 0.0f : kMutedDb);
     ShowMuteButton(sound, cv::Color::Gray());
 
-    // 3. Start-point markers, one per start point in order; only the first shows at first, the
+    // Start-point markers, one per start point in order; only the first shows at first, the
     // level controller shows the next one at each stage break. Markers draw just above the
     // radar's group.
     int at = _UI_Right && _UI_Right->transform()->parent() == transform()
@@ -192,25 +192,25 @@ void UI_Canvas::Start() {
     if (!StartRect.empty() && StartRect.front())
         if (auto* img = StartRect.front()->GetComponent<cv::Image>()) img->set_enabled(true);
 
-    // 4. End-point markers.
+    // End-point markers.
     EndRect.clear();
     for (size_t i = 0; i < EndPos.size(); ++i)
         if (cv::GameObject* m = Marker(transform(), "", cv::Color::Green(), at))
             EndRect.emplace_back(m);
 
-    // 5. The radar and its dots; dots the data starts hidden count too.
+    // The radar and its dots; dots the data starts hidden count too.
     _MonsterPoint.clear();
     if (cv::Image* radar = _UI_Ladar.get())
         for (cv::Image* img : radar->gameObject()->GetComponentsInChildren<cv::Image>(true))
             _MonsterPoint.emplace_back(img);
 
-    // 6. No medical kit and no shock at difficulty 2.
+    // No medical kit and no shock at difficulty 2.
     if (!Difficulty::Current().medicalAndShock) {
         if (_UI_MedicalButton) _UI_MedicalButton->gameObject()->SetActive(false);
         SetActive(_UI_Shock, false);
     }
 
-    // 7. Settings widgets from the store; a change reaches the bound operations.
+    // Settings widgets from the store; a change reaches the bound operations.
     if (cv::Slider* s = _TouchCamera.get())
         s->SetValue(cv::Prefs::GetFloat(keys::TouchCameraSpeed));
     if (cv::Slider* s = _GyroCamera.get()) s->SetValue(cv::Prefs::GetFloat(keys::GyroCameraSpeed));
@@ -218,10 +218,9 @@ void UI_Canvas::Start() {
         t->SetIsOn(cv::Prefs::GetInt(keys::SafeScreenPoint) <= 0);
     if (cv::Toggle* t = _VibrateMode.get()) t->SetIsOn(cv::Prefs::GetInt(keys::Handheld) <= 0);
 
-    // 8.
     cv::Time::SetTimeScale(1);
 
-    // 9. Display groups, in screen pixels.
+    // Display groups, in screen pixels.
     PlaceLeftGroup(_SafeScreen && _SafeScreen->isOn);
     if (_UI_Right) {
         const float y =
@@ -229,13 +228,13 @@ void UI_Canvas::Start() {
         _UI_Right->transform()->SetPosition({static_cast<float>(cv::Screen::width()), y, 0});
     }
 
-    // 10. Dead screen.
+    // Dead screen.
     _DeadM.reset();
     if (_UI_Dead) _DeadM = MaterialOf(_UI_Dead->GetComponentInChildren<cv::Image>(true));
     if (_DeadM) _DeadM->SetFloat(kDissolve, -1);
     SetActive(_UI_Dead, false);
 
-    // 11. Medical kit.
+    // Medical kit.
     _MedicalMaterial.reset();
     if (cv::Button* b = _UI_MedicalButton.get()) _MedicalMaterial = MaterialOf(b->image());
     if (_MedicalMaterial) {
@@ -253,14 +252,13 @@ void UI_Canvas::Start() {
 
 void UI_Canvas::Update() {
     const float dt = cv::Time::deltaTime();
-    // 1. The radar turns against the player's heading.
+    // The radar turns against the player's heading.
     if (cv::Image* radar = _UI_Ladar.get())
         radar->transform()->SetEulerAngles({0, 0, -PlayerController::_PlayerRoate});
 
-    // 2.
     DeathAndFailureChecks();
 
-    // 3. Medical cooldown.
+    // Medical cooldown; the indicator moves over the last 10 s.
     if (_MedicalActTime > 0) {
         _MedicalActTime -= dt;
         if (_MedicalMaterial)
@@ -271,7 +269,7 @@ void UI_Canvas::Update() {
     }
 
     if (!_UI_Ladar) return;
-    // 4. Monster dots: dot i + 1 follows monster i of the live list while it is in reach.
+    // Monster dots: dot i + 1 follows monster i of the live list while it is in reach.
     const cv::Vec3 player = PlayerController::_PlayerPos;
     const auto& monsters = MonsterSource::_Monsters;
     for (size_t i = 0; i + 1 < _MonsterPoint.size(); ++i) {
@@ -283,7 +281,7 @@ void UI_Canvas::Update() {
         dot->gameObject()->SetActive(shown);
         if (shown) dot->transform()->SetPosition(OnRadar(m->transform()->position()));
     }
-    // 5, 6. Start and end markers.
+    // Start and end markers.
     ShowMarkers(StartRect, StartPos);
     ShowMarkers(EndRect, EndPos);
 }
@@ -449,14 +447,14 @@ void UI_Canvas::Mute() {
 void UI_Canvas::Continue() {
     using M = MonsterSource;
     using P = PlayerController;
-    // 1. The field is cleared; monsters held back for the interrupted stage go too, or the
+    // The field is cleared; monsters held back for the interrupted stage go too, or the
     // replay would release them into it.
     for (const auto& m : M::_Monsters) cv::Destroy(m);
     for (const auto& m : M::_HidMonsters) cv::Destroy(m);
     M::_Monsters.clear();
     M::_HidMonsters.clear();
 
-    // 2. Lives.
+    // Lives.
     M::_SceneStaticLife = M::_RestarStaticLife;
     M::_GameStart = false;
     if (cv::Text* t = M::_UI_PassedMonster.get()) {
@@ -464,7 +462,7 @@ void UI_Canvas::Continue() {
         t->color = cv::Color::Green();
     }
 
-    // 3, 4. The defences as they stood at the stage start.
+    // The defences as they stood at the stage start.
     cv::World& world = cv::World::current();
     DestroyAllNow(UI_Box::_Palisade1Transforms);
     UI_Box::_Palisade1Transforms.clear();
@@ -486,12 +484,11 @@ void UI_Canvas::Continue() {
         if (auto* volume = copy->GetComponent<cv::Collider>()) volume->set_enabled(true);
     }
 
-    // 5, 6.
     UI_Fire::PointDown = false;
     SetActive(_UI_Dead, false);
     SetActive(_UI_Failed, false);
 
-    // 7, 8. The player back to full life.
+    // The player back to full life.
     if (cv::GameObject* health = P::_UI_Health.get()) {
         Tint(P::_UI_Health, cv::Color::Green());
         if (auto* a = health->GetComponent<cv::Animator>()) {
@@ -504,12 +501,11 @@ void UI_Canvas::Continue() {
     if (cv::Animator* body = P::_Ani.get()) body->set_enabled(true);
     P::_InFire = 0;
 
-    // 9.
     cv::Time::SetTimeScale(1);
     SetBodyBool("Fire", false);
     if (_DeadM) _DeadM->SetFloat(kDissolve, 0);
 
-    // 10. The stage counter goes back one, so the start button replays the same stage.
+    // The stage counter goes back one, so the start button replays the same stage.
     if (M::MonsterNum > 0) {
         --M::MonsterNum;
         if (cv::GameObject* go = cv::GameObject::Find("UI_MonserStage"))
@@ -521,11 +517,10 @@ void UI_Canvas::Continue() {
             }
     }
 
-    // 11.
     M::_SubsetNum = 0;
     if (cv::Transform* start = transform()->Find("UI_Start")) start->gameObject()->SetActive(true);
 
-    // 12. Stock and money of the stage start, plus the continue money.
+    // Stock and money of the stage start, plus the continue money.
     UI_Box::AutoGunNum = static_cast<int>(M::_ReliveGunNum.x);
     UI_Box::AutoFireNum = static_cast<int>(M::_ReliveGunNum.y);
     UI_Box::ElectNetNum = static_cast<int>(M::_ReliveGunNum.z);
@@ -533,7 +528,7 @@ void UI_Canvas::Continue() {
     if (cv::Text* t = M::_UI_Moneys.get()) t->text = "$" + std::to_string(M::_Money);
     UI_Box::RefUIBox();
 
-    // 13. The player at the starting place, a unit above it.
+    // The player at the starting place, a unit above it.
     if (cv::GameObject* player = cv::GameObject::Find("Player")) {
         auto* agent = player->GetComponent<cv::NavMeshAgent>();
         if (agent) agent->set_enabled(false);
