@@ -153,4 +153,31 @@ TEST_F(HudRun, FailingAndContinuingReplaysTheStage) {
     EXPECT_EQ(Pref(end, "ContinueScene"), 3);
 }
 
+// The player walks onto the monsters' route at hard difficulty and is killed; the dead
+// screen's continue brings the player back with full life for the same stage.
+TEST_F(HudRun, DyingOnPurposeAndContinuing) {
+    std::vector<json> s = {Tap(0.5, "UI_Start"), Tap(56, "UI_DeadContinue")};
+    // Full left on the movement stick (centre 190, 190) for 1.4 s: into the monsters' way.
+    for (auto [t, phase, x, y] :
+         {std::tuple{0.8, "began", 190, 190}, {0.9, "moved", 90, 175}, {2.3, "ended", 90, 175}})
+        s.push_back({{"t", t}, {"touch", {{"finger", 3}, {"phase", phase}, {"x", x}, {"y", y}}}});
+    Script(s);
+    const std::string args =
+        "--scene 2 --set-pref Level=2 --set-pref Weapon00=1 --set-pref Weapon01=1";
+
+    const json dead = At(55.5, args)["game"];
+    EXPECT_EQ(dead["_UI_Dead"], true);
+    EXPECT_EQ(dead["_UI_Failed"], false);
+    EXPECT_LE(dead["_PlayerStaticLife"], 0);
+    EXPECT_GT(dead["_SceneStaticLife"], 0) << "died with lives left";
+
+    const json g = At(57, args)["game"];
+    EXPECT_EQ(g["_UI_Dead"], false);
+    EXPECT_EQ(g["_PlayerStaticLife"], 10) << "back with full life";
+    EXPECT_EQ(g["MonsterNum"], 0) << "the first stage again";
+    EXPECT_EQ(g["_Monsters"], 0);
+    EXPECT_EQ(g["_GameStart"], false);
+    EXPECT_EQ(g["_Money"], 2000 + 1500);
+}
+
 }  // namespace
