@@ -153,22 +153,22 @@ const std::vector<ClassSpec>& GameClasses() {
 }
 
 TEST(GameClassRegistry, EveryClassRegistersUnderItsNameWithItsOperations) {
-    for (const ClassSpec& spec : GameClasses()) {
-        SCOPED_TRACE(spec.name);
-        const cv::ClassInfo* info = cv::ClassRegistry::Find(spec.name);
+    for (const ClassSpec& cls : GameClasses()) {
+        SCOPED_TRACE(cls.name);
+        const cv::ClassInfo* info = cv::ClassRegistry::Find(cls.name);
         ASSERT_NE(info, nullptr);
-        EXPECT_EQ(info->name, spec.name);
+        EXPECT_EQ(info->name, cls.name);
         // A copy made from the table reports the same class: catches a registration pasted
         // onto the wrong type.
         ASSERT_TRUE(info->create);
         std::unique_ptr<cv::Component> made = info->create();
         EXPECT_EQ(&made->GetClass(), info);
-        for (const OpSpec& op : spec.ops) {
+        for (const OpSpec& op : cls.ops) {
             const cv::OpInfo* found = info->FindOp(op.name);
             ASSERT_NE(found, nullptr) << op.name;
             EXPECT_EQ(found->arg, op.arg) << op.name;
         }
-        EXPECT_EQ(info->ops.size(), spec.ops.size()) << "operations not in the table";
+        EXPECT_EQ(info->ops.size(), cls.ops.size()) << "operations not in the table";
     }
 }
 

@@ -28,7 +28,7 @@ class BoomProbe : public cv::Component {
 
 class ArmsWorld : public PlayerWorld {
   protected:
-    struct Spec {
+    struct ArmDef {
         std::string name;
         int clips;
         int ammo;
@@ -38,7 +38,7 @@ class ArmsWorld : public PlayerWorld {
     };
 
     // Body at the origin; weapons in the given order; one frame runs their start.
-    void MakeArms(const std::vector<Spec>& specs) {
+    void MakeArms(const std::vector<ArmDef>& defs) {
         reloadButton = Make("UI_Reload");
         reloadAni = reloadButton->AddComponent<cv::Animator>();
         reloadAni->SetController(Controller(R"({"layers": [{"name": "Base",
@@ -52,7 +52,7 @@ class ArmsWorld : public PlayerWorld {
         ani->SetController(Shipped("Animators/Weapon00"));
         PlayerController::_Ani = ani;
         muzzle = Make("Muzzle", {0, 1, 0.5f}, body->transform());
-        for (const Spec& s : specs) {
+        for (const ArmDef& s : defs) {
             cv::GameObject* go = Make(s.name, {}, body->transform());
             auto* w = go->AddComponent<Weapon>();
             w->_clips = s.clips;
