@@ -217,14 +217,17 @@ int InputSystem::FreeFinger() const {
     return f;
 }
 
-WidgetLocator* InputSystem::FindLocator() const {
-    if (locator_) return locator_;
+WidgetLocator* FindWorldWidgetLocator() {
     WidgetLocator* found = nullptr;
     if (World* w = World::current_or_null())
         w->ForEachSystem([&](WorldSystem& s) {
             if (!found) found = dynamic_cast<WidgetLocator*>(&s);
         });
     return found;
+}
+
+WidgetLocator* InputSystem::FindLocator() const {
+    return locator_ ? locator_ : FindWorldWidgetLocator();
 }
 
 void InputSystem::ApplyTap(const TapAction& a) {

@@ -38,6 +38,10 @@ class WidgetLocator {
     virtual std::optional<Vec2> LocateWidget(std::string_view name) = 0;
 };
 
+// The first system of the running world that can locate widgets (the UI event
+// system), or null.
+WidgetLocator* FindWorldWidgetLocator();
+
 class InputSystem : public WorldSystem, private InputFeed {
   public:
     InputSystem();

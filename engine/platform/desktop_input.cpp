@@ -243,13 +243,7 @@ DesktopInput::DesktopInput(DesktopBindings b, int mouseFinger)
     : b_(std::move(b)), mouseFinger_(mouseFinger) {}
 
 WidgetLocator* DesktopInput::Locator() const {
-    if (locator_) return locator_;
-    WidgetLocator* found = nullptr;
-    if (World* w = World::current_or_null())
-        w->ForEachSystem([&](WorldSystem& s) {
-            if (!found) found = dynamic_cast<WidgetLocator*>(&s);
-        });
-    return found;
+    return locator_ ? locator_ : FindWorldWidgetLocator();
 }
 
 std::optional<Vec2> DesktopInput::Locate(const std::string& name) const {

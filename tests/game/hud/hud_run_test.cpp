@@ -13,6 +13,8 @@
 #include <tuple>
 #include <vector>
 
+#include "tests/support/run_game.h"
+
 namespace fs = std::filesystem;
 using nlohmann::json;
 
@@ -48,19 +50,11 @@ struct HudRun : ::testing::Test {
     json At(double seconds, const std::string& args = "") {
         const fs::path data = dir / std::to_string(seconds);
         const fs::path out = data / "dump.json";
-        const std::string cmd = std::string(CV_BIN_DIR) + "/cindervault --headless --data-dir " +
-                                data.string() + " --seed 3 --fixed-dt 0.05 --seconds " +
-                                std::to_string(seconds) + " " + args + " --input " +
-                                (dir / "script.jsonl").string() + " --dump-state " + out.string() +
-                                " 2>&1";
-        std::string log;
-        FILE* p = popen(cmd.c_str(), "r");
-        if (!p) return {};
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0) log.append(buf, n);
-        const int status = pclose(p);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << log;
+        cvtest::GameRun r = cvtest::RunGame(
+            "--headless --data-dir " + data.string() + " --seed 3 --fixed-dt 0.05 --seconds " +
+            std::to_string(seconds) + " " + args + " --input " + (dir / "script.jsonl").string() +
+            " --dump-state " + out.string());
+        EXPECT_EQ(r.code, 0) << r.out;
         std::ifstream in(out);
         if (!in) return {};
         return json::parse(in);

@@ -2,7 +2,9 @@
 // shooting, the state read back from --dump-state at several moments of the same run (each
 // moment is its own run with the same seed, script and frame time, so they are one timeline).
 #include <gtest/gtest.h>
+
 #include <sys/wait.h>
+#include "tests/support/run_game.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -35,20 +37,12 @@ struct Level02Run : ::testing::Test {
     nlohmann::json GameAt(int seconds) {
         const fs::path data = dir / std::to_string(seconds);
         const fs::path out = data / "dump.json";
-        const std::string cmd =
-            std::string(CV_BIN_DIR) + "/cindervault --headless --data-dir " + data.string() +
+        cvtest::GameRun r = cvtest::RunGame(
+            "--headless --data-dir " + data.string() +
             " --scene 2 --seed 3 --fixed-dt 0.05 --seconds " + std::to_string(seconds) +
-            " --set-pref Level=1 --set-pref Weapon00=1 --set-pref Weapon01=1"
-            " --input " +
-            (dir / "tap.jsonl").string() + " --dump-state " + out.string() + " 2>&1";
-        std::string log;
-        FILE* p = popen(cmd.c_str(), "r");
-        if (!p) return {};
-        char buf[4096];
-        size_t n;
-        while ((n = fread(buf, 1, sizeof buf, p)) > 0) log.append(buf, n);
-        int status = pclose(p);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << log;
+            " --set-pref Level=1 --set-pref Weapon00=1 --set-pref Weapon01=1 --input " +
+            (dir / "tap.jsonl").string() + " --dump-state " + out.string());
+        EXPECT_EQ(r.code, 0) << r.out;
         std::ifstream in(out);
         if (!in) return {};
         nlohmann::json j = nlohmann::json::parse(in);
