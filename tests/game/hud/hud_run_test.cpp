@@ -2,10 +2,8 @@
 // moment of a timeline is its own run with the same seed, script and frame time. The scripts
 // tap what the display offers; nobody aims, so the HUD's kill-all stands in for the shooting.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>

@@ -3,10 +3,8 @@
 // moment is its own run with the same seed, script and frame time, so they are one timeline).
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include "tests/support/run_game.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
