@@ -118,21 +118,8 @@ TEST_F(ShotTest, OneRayOf100UnitsAgainstLayers9To11) {
     EXPECT_EQ(Booms(ignored), 0);
 }
 
-// The damage side belongs to the monster; these rows need its Hurt built.
-bool MonsterDamageBuilt(cv::World& world) {
-    cv::GameObject* g = world.CreateObject("DamageProbe");
-    auto* m = g->AddComponent<Monster>();
-    m->set_enabled(false);
-    m->_MonsterLife = 10;
-    m->_MonsterPirce = 100;
-    m->Hurt(1, {}, {});
-    const bool built = m->_MonsterLife == 9;
-    world.DestroyImmediate(g);
-    return built;
-}
-
+// Damage by tag through the monster's own Hurt.
 TEST_F(ShotTest, HitTableDamageByTag) {
-    if (!MonsterDamageBuilt(world)) GTEST_SKIP() << "Monster::Hurt is not built on this branch";
     struct Row {
         const char* tag;
         float life;
