@@ -166,6 +166,7 @@ int main(int argc, char** argv) {
         std::string err;
         if (!cv::DisplayAvailable()) {
             std::puts("cindervault: no display found: running headless");
+            std::fflush(stdout);
         } else {
             try {
                 desktop = cv::DesktopApp::Open({.window = win,

@@ -50,7 +50,10 @@ bool NavMeshSystem::Build() {
     GatherWalkableGeometry(input);
     if (input.empty()) {
         Clear();
-        Log::Warn("navmesh: the scene has no walkable colliders; agents stay off the mesh");
+        // Menus have no ground and no agents; only a scene with agents needs telling.
+        World* w = World::current_or_null();
+        if (w && w->FindObjectOfType<NavMeshAgent>(true))
+            Log::Warn("navmesh: the scene has no walkable colliders; agents stay off the mesh");
         return false;
     }
     return Build(input);
