@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -37,9 +38,13 @@ std::vector<std::string> DataFiles(const fs::path& root) {
 }
 
 void CheckScene(const fs::path& root, const std::string& path) {
-    cv::World scratch;
-    // Built but not woken: the data is checked without running game code.
-    cv::SceneLoader::BuildScene(cv::SceneLoader::PrepareScene(root, path), false);
+    // A scratch world unless one is running; the scene is built but not woken, so the
+    // data is checked without running game code, then thrown away.
+    std::optional<cv::World> own;
+    if (!cv::World::current_or_null()) own.emplace();
+    cv::BuiltScene built =
+        cv::SceneLoader::BuildScene(cv::SceneLoader::PrepareScene(root, path), false);
+    for (cv::GameObject* r : built.roots) cv::World::current().DestroyImmediate(r);
 }
 
 }  // namespace
