@@ -477,16 +477,22 @@ class Builder {
     std::vector<Ref<GameObject>> created_;  // parentless objects, in creation order
 };
 
+// A file read by resource path, not yet checked.
+PreparedFile ReadPrepared(const std::filesystem::path& root, std::string_view resourcePath) {
+    PreparedFile p;
+    p.root = root;
+    p.resourcePath = std::string(resourcePath);
+    std::filesystem::path file = Resources::FileUnder(root, resourcePath);
+    p.file = file.string();
+    p.doc = Resources::ReadJsonFile(file);
+    return p;
+}
+
 }  // namespace
 
 PreparedFile SceneLoader::PrepareScene(const std::filesystem::path& root,
                                        std::string_view scenePath, const Progress& progress) {
-    PreparedFile p;
-    p.root = root;
-    p.resourcePath = std::string(scenePath);
-    std::filesystem::path file = Resources::FileUnder(root, scenePath);
-    p.file = file.string();
-    p.doc = Resources::ReadJsonFile(file);
+    PreparedFile p = ReadPrepared(root, scenePath);
     CheckScene(p, progress);
     return p;
 }
@@ -503,12 +509,7 @@ PreparedFile SceneLoader::PrepareScene(const std::filesystem::path& root, Json d
 
 PreparedFile SceneLoader::PrepareTemplate(const std::filesystem::path& root,
                                           std::string_view templatePath) {
-    PreparedFile p;
-    p.root = root;
-    p.resourcePath = std::string(templatePath);
-    std::filesystem::path file = Resources::FileUnder(root, templatePath);
-    p.file = file.string();
-    p.doc = Resources::ReadJsonFile(file);
+    PreparedFile p = ReadPrepared(root, templatePath);
     Checker(p).TemplateRoot(p.resourcePath, p.doc, LoadContext(p.file));
     return p;
 }

@@ -113,15 +113,14 @@ void Transform::Translate(Vec3 delta, bool relativeToSelf) {
 }
 
 void Transform::Rotate(Vec3 e, bool relativeToSelf) {
-    Quat q = Quat::Euler(e);
-    if (relativeToSelf)
-        SetLocalRotation(local_rotation_ * q);
-    else
-        SetRotation(q * rotation());
+    RotateBy(Quat::Euler(e), relativeToSelf);
 }
 
 void Transform::Rotate(Vec3 axis, float deg, bool relativeToSelf) {
-    Quat q = Quat::AngleAxis(deg, axis);
+    RotateBy(Quat::AngleAxis(deg, axis), relativeToSelf);
+}
+
+void Transform::RotateBy(Quat q, bool relativeToSelf) {
     if (relativeToSelf)
         SetLocalRotation(local_rotation_ * q);
     else

@@ -80,6 +80,7 @@ class Transform : public Component {
     friend class GameObject;
     friend class World;
     void Touch();
+    void RotateBy(Quat q, bool relativeToSelf);
     Vec3 local_position_;
     Quat local_rotation_;
     Vec3 local_scale_ = Vec3::One();

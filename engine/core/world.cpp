@@ -377,6 +377,15 @@ void World::ForEachSystem(const std::function<void(WorldSystem&)>& f) {
     for (size_t i = 0; i < systems_.size(); ++i) f(*systems_[i].second);
 }
 
+void World::CallRunning(void (Component::*hook)()) {
+    // Components made during the pass wait for the next one (they have not started).
+    size_t n = components_.size();
+    for (size_t i = 0; i < n && i < components_.size(); ++i) {
+        Component* c = components_[i];
+        if (c->started_ && !c->IsDestroyed() && c->isActiveAndEnabled()) (c->*hook)();
+    }
+}
+
 void World::RunStarts() {
     for (size_t i = 0; i < pending_start_.size(); ++i) {
         Component* c = pending_start_[i];
@@ -405,33 +414,17 @@ void World::Step(float unscaledDt) {
         fixed_accumulator_ -= step;
         Time::fixed_time_ += step;
         Time::in_fixed_ = true;
-        size_t n = components_.size();
-        for (size_t i = 0; i < n && i < components_.size(); ++i) {
-            Component* c = components_[i];
-            if (c->started_ && !c->IsDestroyed() && c->isActiveAndEnabled()) c->FixedUpdate();
-        }
+        CallRunning(&Component::FixedUpdate);
         for (size_t i = 0; i < systems_.size(); ++i)
             systems_[i].second->OnFixedStep(Time::fixed_delta_);
         Time::in_fixed_ = false;
     }
 
     RunStarts();
-    {
-        size_t n = components_.size();
-        for (size_t i = 0; i < n && i < components_.size(); ++i) {
-            Component* c = components_[i];
-            if (c->started_ && !c->IsDestroyed() && c->isActiveAndEnabled()) c->Update();
-        }
-    }
+    CallRunning(&Component::Update);
     RunRoutines();
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->OnAnimate(dt);
-    {
-        size_t n = components_.size();
-        for (size_t i = 0; i < n && i < components_.size(); ++i) {
-            Component* c = components_[i];
-            if (c->started_ && !c->IsDestroyed() && c->isActiveAndEnabled()) c->LateUpdate();
-        }
-    }
+    CallRunning(&Component::LateUpdate);
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->OnNavigate(dt);
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->OnRender();
     Flush();
@@ -439,11 +432,7 @@ void World::Step(float unscaledDt) {
 }
 
 void World::RunOnGUI() {
-    size_t n = components_.size();
-    for (size_t i = 0; i < n && i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c->started_ && !c->IsDestroyed() && c->isActiveAndEnabled()) c->OnGUI();
-    }
+    CallRunning(&Component::OnGUI);
 }
 
 // --- routines ---

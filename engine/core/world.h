@@ -175,6 +175,8 @@ class World {
     bool Resume(RoutineEntry& e);
     void KillRoutine(RoutineEntry& e);
     void RunStarts();
+    // Calls a frame hook on every started, active and enabled component, in creation order.
+    void CallRunning(void (Component::*hook)());
     GameObject* InstantiateAt(const GameObject* original, Transform* parent, const Vec3* pos,
                               const Quat* rot);
     GameObject* CloneTree(const GameObject* src, Transform* parent, CloneMap& map,
