@@ -264,6 +264,11 @@ int main(int argc, char** argv) {
                 code = 1;
             }
         }
+        if (o.record && !input.StopRecording()) {
+            std::fprintf(stderr, "cindervault: cannot write the recording: %s\n",
+                         input.recordError().c_str());
+            code = 1;
+        }
         cv::Prefs::Save();
         if (o.dumpState && !cv::StateDump::WriteFile(*o.dumpState)) code = 1;
     } catch (const std::exception& e) {

@@ -1,10 +1,9 @@
 #include "engine/platform/state_dump.h"
 
-#include <cstdio>
-#include <fstream>
 #include <map>
 
 #include "engine/core/log.h"
+#include "engine/core/output_file.h"
 
 namespace cv {
 
@@ -30,24 +29,10 @@ Json StateDump::Collect() {
 }
 
 bool StateDump::WriteFile(const std::string& path) {
-    std::string tmp = path + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::trunc);
-        if (!out) {
-            Log::Error("cannot write the state dump to {}", path);
-            return false;
-        }
-        out << Collect().dump(2) << "\n";
-        if (!out) {
-            Log::Error("cannot write the state dump to {}", path);
-            return false;
-        }
-    }
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-        Log::Error("cannot move the state dump into place at {}", path);
-        return false;
-    }
-    return true;
+    std::string err;
+    if (WriteUserOutput(path, Collect().dump(2) + "\n", &err)) return true;
+    Log::Error("cannot write the state dump: {}", err);
+    return false;
 }
 
 }  // namespace cv

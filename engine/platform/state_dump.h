@@ -16,7 +16,8 @@ class StateDump {
     static void Add(const std::string& name, Section s);
     static void Remove(const std::string& name);
     static Json Collect();
-    // Writes atomically (temp file, then rename); returns false with a log line on failure.
+    // Writes under UserOutput's rules; false with a log line naming the path
+    // and the reason on failure.
     static bool WriteFile(const std::string& path);
 };
 

@@ -87,8 +87,9 @@ int QueryInt(sqlite3* db, const fs::path& file, const char* sql) {
 
 sqlite3* OpenConnection(const fs::path& file) {
     sqlite3* db = nullptr;
-    int rc =
-        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc = sqlite3_open_v2(file.c_str(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW,
+                             nullptr);
     if (rc != SQLITE_OK) {
         std::string msg = Problem(db, "cannot open");
         sqlite3_close_v2(db);
@@ -214,6 +215,10 @@ PrefStore::PrefStore() = default;
 
 PrefStore::PrefStore(const fs::path& file) : file_(file) {
     std::error_code ec;
+    // The store and its -wal and -shm stay in the data folder: SQLite would
+    // write beside a link's target.
+    if (fs::is_symlink(fs::symlink_status(file, ec)))
+        throw PrefsError(file, "a symlink; the store must be a plain file in its folder");
     if (!fs::exists(fs::symlink_status(file, ec))) {
         if (!fs::is_directory(file.parent_path().empty() ? "." : file.parent_path(), ec))
             throw PrefsError(file, "cannot create the store: its folder does not exist");

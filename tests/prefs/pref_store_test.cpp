@@ -260,6 +260,33 @@ TEST_F(PrefStoreTest, UnopenablePathsNameThePath) {
     EXPECT_FALSE(fs::exists(dir_ / "no such folder"));
 }
 
+TEST_F(PrefStoreTest, NothingIsWrittenThroughASymlinkOutOfTheFolder) {
+    fs::path outside = dir_ / "outside";
+    fs::create_directories(outside);
+    { PrefStore(outside / "real.sqlite3").SetInt("a", 1); }
+    const std::string before = ReadBytes(outside / "real.sqlite3");
+    fs::path in = dir_ / "in";
+    fs::create_directories(in);
+    fs::create_symlink(outside / "real.sqlite3", in / cv::kPrefsFileName);
+    EXPECT_THROW(PrefStore{in / cv::kPrefsFileName}, cv::PrefsError);
+    EXPECT_EQ(ReadBytes(outside / "real.sqlite3"), before);
+
+    // A store of ours whose -wal is a link elsewhere: the write fails, the
+    // link's target is not touched.
+    fs::path own = dir_ / "own" / cv::kPrefsFileName;
+    fs::create_directories(own.parent_path());
+    { PrefStore(own).SetInt("a", 1); }
+    WriteBytes(outside / "victim", "keep");
+    fs::create_symlink(outside / "victim", own.string() + "-wal");
+    try {
+        PrefStore s(own);
+        s.SetInt("b", 2);
+        s.Flush();
+    } catch (const cv::PrefsError&) {
+    }
+    EXPECT_EQ(ReadBytes(outside / "victim"), "keep");
+}
+
 TEST_F(PrefStoreTest, AnEmptyFileBecomesAStore) {
     WriteBytes(file_, "");
     { PrefStore(file_).SetInt("a", 1); }
