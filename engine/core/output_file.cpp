@@ -47,6 +47,14 @@ fs::path ResolveLinks(fs::path p) {
     return {};
 }
 
+// The rename itself lasts once the folder is synced.
+void SyncFolder(const fs::path& folder) {
+    int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    (void)::fsync(fd);
+    ::close(fd);
+}
+
 bool WriteAll(int fd, const char* data, size_t size, int& err) {
     while (size > 0) {
         ssize_t n = ::write(fd, data, size);
@@ -155,6 +163,7 @@ bool UserOutput::Commit() {
     if (!temp_.empty()) {
         if (ok() && ::rename(temp_.c_str(), target_.c_str()) != 0) Fail(Reason(errno));
         if (!ok()) ::unlink(temp_.c_str());
+        if (ok()) SyncFolder(target_.parent_path());
         temp_.clear();
     }
     return ok();
@@ -222,6 +231,7 @@ bool WriteOwnFile(const fs::path& folder, const std::string& name, std::string_v
         }
     }
     if ((!good || !replace) && !temp.empty()) ::unlinkat(dir, temp.c_str(), 0);
+    if (good) (void)::fsync(dir);
     ::close(dir);
     if (!good) return fail(err);
     return true;

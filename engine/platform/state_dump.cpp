@@ -28,9 +28,15 @@ Json StateDump::Collect() {
     return j;
 }
 
+std::string StateDump::Text() {
+    // Text from outside (an old store, a file name) may hold bad UTF-8; the
+    // dump shows it with U+FFFD rather than failing.
+    return Collect().dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
 bool StateDump::WriteFile(const std::string& path) {
     std::string err;
-    if (WriteUserOutput(path, Collect().dump(2) + "\n", &err)) return true;
+    if (WriteUserOutput(path, Text(), &err)) return true;
     Log::Error("cannot write the state dump: {}", err);
     return false;
 }

@@ -53,6 +53,7 @@ const Flag kFlags[] = {
      "/app --input " CV_TEST_FIXTURES "/app/tap.jsonl",
      "{\"t\"", false},
     {"--screenshot", "--frames 2 --size 320x200 --no-vsync", "\x89PNG", true},
+    {"--export-progress", "--headless", "GPv3:", false},
 };
 
 // Reads a FIFO while the game writes it; finish() returns everything read.
