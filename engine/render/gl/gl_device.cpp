@@ -62,4 +62,9 @@ bool GlDevice::EncodeScreenshot(std::string& png, std::string* error) const {
     return EncodePng(screen_->width(), screen_->height(), ReadScreen(), png, error);
 }
 
+std::vector<uint8_t> GlDevice::ScreenPng() const {
+    return screen_ ? EncodePng(screen_->width(), screen_->height(), ReadScreen())
+                   : std::vector<uint8_t>{};
+}
+
 }  // namespace cv

@@ -29,6 +29,12 @@ bool EncodePng(int width, int height, const std::vector<uint8_t>& rgba, std::str
     return true;
 }
 
+std::vector<uint8_t> EncodePng(int width, int height, const std::vector<uint8_t>& rgba) {
+    std::string png;
+    if (!EncodePng(width, height, rgba, png)) return {};
+    return std::vector<uint8_t>(png.begin(), png.end());
+}
+
 bool WritePng(const std::filesystem::path& file, int width, int height,
               const std::vector<uint8_t>& rgba, std::string* error) {
     std::string png;

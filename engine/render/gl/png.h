@@ -16,5 +16,7 @@ bool EncodePng(int width, int height, const std::vector<uint8_t>& rgba, std::str
 // EncodePng, then the file under UserOutput's rules (a path the user chose).
 bool WritePng(const std::filesystem::path& file, int width, int height,
               const std::vector<uint8_t>& rgba, std::string* error = nullptr);
+// The same picture as PNG bytes; empty when there is no picture.
+std::vector<uint8_t> EncodePng(int width, int height, const std::vector<uint8_t>& rgba);
 
 }  // namespace cv
