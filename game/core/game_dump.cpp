@@ -8,6 +8,7 @@
 #include "game/level/monster_source.h"
 #include "game/player/player_controller.h"
 #include "game/player/ui_fire.h"
+#include "game/services/ads_state.h"
 #include "game/weapons/player_weapons.h"
 #include "game/weapons/weapon.h"
 
@@ -65,6 +66,7 @@ cv::Json GameStateJson() {
             j["_UI_Dead"] = Shown(hud->_UI_Dead.get());
             j["_UI_Failed"] = Shown(hud->_UI_Failed.get());
         }
+    j["ads"] = AdsStateJson();
     if (const Weapon* w = PlayerWeapons::_PlayerWeapon.get()) {
         j["_PlayerWeapon"] = w->gameObject()->name;
         j["_clips"] = w->_clips;
