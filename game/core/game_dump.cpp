@@ -9,6 +9,8 @@
 #include "game/player/player_controller.h"
 #include "game/player/ui_fire.h"
 #include "game/services/ads_state.h"
+#include "game/services/game_manager.h"
+#include "game/services/ui_page3.h"
 #include "game/weapons/player_weapons.h"
 #include "game/weapons/weapon.h"
 
@@ -67,6 +69,12 @@ cv::Json GameStateJson() {
             j["_UI_Failed"] = Shown(hud->_UI_Failed.get());
         }
     j["ads"] = AdsStateJson();
+    {
+        const GameManager& gm = GameManager::Instance();
+        j["services"] = {{"signedIn", gm.Authenticated()},
+                         {"authenticating", gm.Authenticating()},
+                         {"saving", UI_page3::_SaveGames}};
+    }
     if (const Weapon* w = PlayerWeapons::_PlayerWeapon.get()) {
         j["_PlayerWeapon"] = w->gameObject()->name;
         j["_clips"] = w->_clips;
