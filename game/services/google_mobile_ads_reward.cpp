@@ -1,5 +1,7 @@
 #include "game/services/google_mobile_ads_reward.h"
 
+#include <fmt/format.h>
+
 #include "engine/core/game_object.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/image.h"
@@ -82,7 +84,7 @@ void GoogleMobileAds_Reward::EarnedReward() {
     } else if (_RewardName == "SceneMoney") {
         MonsterSource::_Money += kSceneMoneyReward;
         if (cv::Text* t = MonsterSource::_UI_Moneys.get())
-            t->text = "$" + std::to_string(MonsterSource::_Money);
+            t->text = fmt::format("${}", MonsterSource::_Money);
     }
 }
 
