@@ -267,7 +267,7 @@ void LocalAds::AddBanner(const std::shared_ptr<Ad>& ad) {
                 {{0, top ? 0.0f : 1.0f}, {1, top ? 0.0f : 1.0f}, {0, 0}, {0, 2}, {0.5f, 0.5f}}),
          {0.95f, 0.62f, 0.15f, 1});
     Label(Widget("Label", strip->transform(), kFull),
-          fmt::format("AD  |  stand-in banner \"{}\"", ad->adUnitId()),
+          fmt::format("AD  {}", ad->adUnitId()),
           std::clamp(view.size().height / 3, 12, 24), {0.85f, 0.87f, 0.9f, 1});
     banners_.push_back({ad, root});
 }
