@@ -6,6 +6,7 @@
 #include "engine/platform/state_dump.h"
 #include "game/hud/ui_canvas.h"
 #include "game/level/monster_source.h"
+#include "game/monsters/monster.h"
 #include "game/player/player_controller.h"
 #include "game/player/ui_fire.h"
 #include "game/weapons/player_weapons.h"
@@ -70,6 +71,20 @@ cv::Json GameStateJson() {
         j["_clips"] = w->_clips;
         j["_Ammo"] = w->_Ammo;
     }
+    // Each live monster's life and statuses, for reading what the weapons did.
+    cv::Json monsters = cv::Json::array();
+    for (const auto& r : M::_Monsters) {
+        const Monster* m = r ? r->GetComponent<Monster>() : nullptr;
+        if (!m) continue;
+        const cv::Vec3 p = r->transform()->position();
+        monsters.push_back({{"name", r->name},
+                            {"_MonsterLife", m->_MonsterLife},
+                            {"_IsElect", m->_IsElect},
+                            {"_InFire", m->_InFire},
+                            {"_Slow", m->_Slow},
+                            {"position", {p.x, p.y, p.z}}});
+    }
+    j["monsters"] = monsters;
     return j;
 }
 
