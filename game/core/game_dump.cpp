@@ -93,6 +93,12 @@ cv::Json GameStateJson() {
                             {"position", {p.x, p.y, p.z}}});
     }
     j["monsters"] = monsters;
+    cv::Json weapons = cv::Json::object();
+    for (const auto& r : PlayerWeapons::_PlayerWeapons)
+        if (const Weapon* w = r.get())
+            weapons[w->gameObject()->name] = {
+                {"_clips", w->_clips}, {"_Ammo", w->_Ammo}, {"_HitPower", w->_HitPower}};
+    j["weapons"] = weapons;
     return j;
 }
 

@@ -446,6 +446,7 @@ void PlayerWeapons::_ThrowWeapon() {
 }
 
 void PlayerWeapons::SelectWeapon(const std::string& name) {
+    if (!_FireEnable) return;  // as the box: no switching while the gate is closed
     ChangeWeap(name);
     // Without the box (scripts, practice) the throw flag follows the weapon as the box sets it.
     if (Weapon* w = _PlayerWeapon.get()) _WeaponThrow = w->_WeaponNum > 12;

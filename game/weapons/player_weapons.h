@@ -56,8 +56,8 @@ class PlayerWeapons : public cv::Component {
 
     // Selects the roster weapon of that object name.
     static void ChangeWeap(const std::string& name);
-    // "ChangeWeap" by name (scripts, practice without the box): the switch, and the throw flag
-    // as the box would set it.
+    // "ChangeWeap" by name (scripts, practice without the box): as the box does it, the switch
+    // only while the gate is open, and the throw flag.
     void SelectWeapon(const std::string& name);
 
     // Animation events: common shots.
