@@ -15,6 +15,7 @@
 #include "game/services/game_manager.h"
 #include "game/services/ui_page3.h"
 #include "game/weapons/player_weapons.h"
+#include "game/weapons/ui_page2.h"
 #include "game/weapons/weapon.h"
 
 namespace game {
@@ -107,6 +108,7 @@ cv::Json GameStateJson() {
         j["_PlayerWeapon"] = w->gameObject()->name;
         j["_clips"] = w->_clips;
         j["_Ammo"] = w->_Ammo;
+        j["_HitPower"] = w->_HitPower;
     }
     // Each live monster's life and statuses, for reading what the weapons did.
     cv::Json monsters = cv::Json::array();
@@ -128,6 +130,9 @@ cv::Json GameStateJson() {
             weapons[w->gameObject()->name] = {
                 {"_clips", w->_clips}, {"_Ammo", w->_Ammo}, {"_HitPower", w->_HitPower}};
     j["weapons"] = weapons;
+    if (const cv::World* world = cv::World::current_or_null())
+        if (const UI_Page2* shop = world->FindObjectOfType<UI_Page2>())
+            j["upgradePage"] = shop->StateJson();
     return j;
 }
 
