@@ -191,11 +191,52 @@ for L in range(9, 18):
     LEVELS.append(later(L))
 
 
+
 def box(name, tag, layer, pos, scale, color, walkable=True):
     o = {'name': name, 'tag': tag, 'layer': layer, 'position': pos, 'scale': scale, 'components': [
         {'type': 'BoxCollider', 'walkable': walkable}, {'type': 'MeshFilter', 'mesh': 'box'},
         {'type': 'MeshRenderer', 'material': 'Materials/Greybox', 'color': color}]}
     return o
+
+
+def look(name, pos, scale, color, active=True):
+    o = {'name': name, 'position': pos, 'scale': scale, 'components': [
+        {'type': 'MeshFilter', 'mesh': 'box'}, {'type': 'MeshRenderer', 'material': 'Materials/Greybox', 'color': color}]}
+    if not active:
+        o['active'] = False
+    return o
+
+
+def prop(name, at, turn, color):
+    """A destructible barricade beside a route: it carves the navmesh and stops what touches it."""
+    return {'name': name, 'tag': 'SceneAct', 'layer': 11, 'position': at, 'rotation': [0, turn, 0], 'components': [
+        {'type': 'BoxCollider', 'size': [3, 1.6, 1.2], 'center': [0, 0.8, 0]},
+        {'type': 'NavMeshObstacle', 'size': [3, 1.6, 1.2], 'center': [0, 0.8, 0], 'carving': True},
+        {'type': 'SceneAct', '_SetLife': 100, '_Price': 0}],
+        'children': [
+            {'name': 'A', 'children': [look('Crate', [-0.75, 0.6, 0], [1.4, 1.2, 1.2], '#8a6a3a'),
+                                      look('Crate2', [0.75, 0.6, 0], [1.4, 1.2, 1.2], '#7a5a2e'),
+                                      look('Plank', [0, 1.3, 0], [3, 0.2, 0.4], color)]},
+            {'name': 'B', 'active': False, 'children': [look('Crate', [-0.75, 0.6, 0], [1.4, 1.2, 1.2], '#6a4e2a'),
+                                                         look('Broken', [0.75, 0.35, 0.1], [1.2, 0.7, 1.0], '#5a4222')]},
+            {'name': 'C', 'active': False, 'children': [look('Rubble', [0, 0.2, 0], [2.6, 0.4, 1.0], '#4a3620')]},
+            {'name': 'E', 'active': False, 'children': [
+                {'name': 'Spark', 'position': [0, 1.2, -0.7], 'scale': [0.5, 0.5, 0.5], 'components': [
+                    {'type': 'MeshFilter', 'mesh': 'sphere'},
+                    {'type': 'MeshRenderer', 'material': 'Materials/Greybox', 'color': '#ffb030', 'castShadows': False}]}]}]}
+
+
+def props_for(routes, count):
+    """Barricades a few metres beside the first leg of each route, turned along it."""
+    out = []
+    for r in routes[:count]:
+        (ax, az), (bx, bz) = r[0], r[1]
+        mx, mz = (ax + bx) / 2, (az + bz) / 2
+        dx, dz = bx - ax, bz - az
+        length = math.hypot(dx, dz) or 1
+        nx, nz = -dz / length, dx / length
+        out.append([round(mx + nx * 6, 1), round(mz + nz * 6, 1), round(math.degrees(math.atan2(dx, dz)))])
+    return out
 
 
 def build(l):
@@ -235,8 +276,9 @@ def build(l):
                      'children': [{'name': 'Look', 'position': [0, -0.97, 0], 'scale': [sx, 0.06, sz], 'components': [
                          {'type': 'MeshFilter', 'mesh': 'box'},
                          {'type': 'MeshRenderer', 'material': 'Materials/Greybox', 'color': z['color'], 'castShadows': False}]}]})
+    for i, (x, z, turn) in enumerate(l.get('props', [])):
+        objs.append(prop('Barricade%02d' % (i + 1), [x, 0, z], turn, l['rock']))
     n = len(l['routes'])
-    groups = []
     objs.append({'name': 'MonsterSource', 'rotation': [0, 180, 0], 'components': [
         {'type': 'MonsterSource', '_SceneLife': l['lives'], '_StartMoney': l['money'], 'SceneSet': l['schedule'],
          '_MonsterPos': [{'ref': 'MonsterPos%d' % i} for i in range(n)]}]})
@@ -286,6 +328,9 @@ def build(l):
 
 def main():
     for l in LEVELS:
+        if l['index'] >= 7:
+            l['props'] = props_for(l['routes'], 2 if l['index'] < 12 else 4)
+    for l in LEVELS:
         scene = build(l)
         scene.pop('title')
         with open(os.path.join(ROOT, 'scenes', l['name'] + '.json'), 'w') as f:
@@ -301,6 +346,9 @@ def world_pos(chain):
         px, py, pz = o.get('position', [0, 0, 0])
         x, y, z = x + px, y + py, z + pz
     return [x, y, z]
+
+
+ZONE_TAGS = ('Slow', 'Fire', 'Du', 'Smoke', 'Tragect')
 
 
 def summary(scene):
@@ -332,7 +380,10 @@ def summary(scene):
             p = next(t for (c, s, t) in navs if inside(p, c, s))
             steps += 1
         routes.append(steps)
+    zones = sorted({o['tag'] for o in scene['objects'] if o.get('tag') in ZONE_TAGS})
+    props = sum(1 for o in scene['objects'] if o.get('tag') == 'SceneAct')
     return dict(groups=len(src['_MonsterPos']), routes=routes, stages=len(src['SceneSet']),
+                zones=zones, props=props,
                 kinds=sorted(kinds), lives=src['_SceneLife'], money=src['_StartMoney'])
 
 
@@ -343,14 +394,17 @@ def write_doc(rows):
     out = ['# Levels', '',
            'Build indices 2 to 17. Written by `scripts/gen_levels.py`; the level tests read the scenes and',
            'check this table against them (routes: way points walked from each start point to the end).', '',
-           '| index | scene | name | routes | spawn groups | stages | kinds | lives | start money | new |',
-           '|---|---|---|---|---|---|---|---|---|---|']
+           '| index | scene | name | routes | spawn groups | stages | kinds | lives | start money | zones | props | new |',
+           '|---|---|---|---|---|---|---|---|---|---|---|---|']
     for index, name, title, new, s in rows:
-        out.append('| %d | %s | %s | %s | %d | %d | %s | %d | %d | %s |' % (
+        out.append('| %d | %s | %s | %s | %d | %d | %s | %d | %d | %s | %d | %s |' % (
             index, name, title, ', '.join(str(r) for r in s['routes']), s['groups'], s['stages'],
-            ' '.join(str(k) for k in s['kinds']), s['lives'], s['money'], new))
+            ' '.join(str(k) for k in s['kinds']), s['lives'], s['money'], ' '.join(s['zones']) or '-',
+            s['props'], new))
     out += ['', 'Kinds: 0 Walker, 1 Runner, 2 Brute, 3 Boomer, 4 Spitter, 5 Shell, 6 Splitter, 7 Joker,',
-            '8 Brood, 9 Stalker, 10 Titan. Lives and start money are the scene\'s values at difficulty 1.', '']
+            '8 Brood, 9 Stalker, 10 Titan. Lives and start money are the scene\'s values at difficulty 1.',
+            'Zones are trigger areas by tag: Slow (mud), Fire (burning ground), Du (poison, hurts the player only),',
+            'Tragect (a lure that draws monsters to its centre). Props are `SceneAct` barricades beside the routes.', '']
     with open(os.path.join(ROOT, '..', 'docs', 'levels.md'), 'w') as f:
         f.write('\n'.join(out))
 

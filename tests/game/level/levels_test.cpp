@@ -30,14 +30,15 @@ constexpr float kDt = 0.05f;
 
 // One row of docs/levels.md, or what the scene says in its place.
 struct Facts {
-    std::string scene, routes, kinds;
-    int groups = 0, stages = 0, lives = 0, money = 0;
+    std::string scene, routes, kinds, zones;
+    int groups = 0, stages = 0, lives = 0, money = 0, props = 0;
     bool operator==(const Facts&) const = default;
 };
 
 std::ostream& operator<<(std::ostream& o, const Facts& f) {
     return o << f.scene << " routes " << f.routes << " groups " << f.groups << " stages "
-             << f.stages << " kinds " << f.kinds << " lives " << f.lives << " money " << f.money;
+             << f.stages << " kinds " << f.kinds << " lives " << f.lives << " money " << f.money
+             << " zones " << f.zones << " props " << f.props;
 }
 
 std::string Trim(std::string s) {
@@ -56,12 +57,13 @@ std::map<int, Facts> DocTable() {
         std::vector<std::string> cells;
         std::stringstream ss(line.substr(1));
         for (std::string c; std::getline(ss, c, '|');) cells.push_back(Trim(c));
-        if (cells.size() < 9) continue;
-        Facts f{cells[1], cells[3], cells[6]};
+        if (cells.size() < 11) continue;
+        Facts f{cells[1], cells[3], cells[6], cells[9]};
         f.groups = std::stoi(cells[4]);
         f.stages = std::stoi(cells[5]);
         f.lives = std::stoi(cells[7]);
         f.money = std::stoi(cells[8]);
+        f.props = std::stoi(cells[10]);
         out[std::stoi(cells[0])] = f;
     }
     return out;
@@ -120,6 +122,11 @@ Facts SceneFacts(const MonsterSource& source) {
     f.stages = int(source.SceneSet.size());
     f.lives = source._SceneLife;  // difficulty 1 keeps the scene's lives
     f.money = source._StartMoney;
+    for (const char* tag : {"Du", "Fire", "Slow", "Smoke", "Tragect"})  // sorted, as the table
+        if (!cv::GameObject::FindGameObjectsWithTag(tag).empty())
+            f.zones += (f.zones.empty() ? "" : " ") + std::string(tag);
+    if (f.zones.empty()) f.zones = "-";
+    f.props = int(cv::GameObject::FindGameObjectsWithTag("SceneAct").size());
     return f;
 }
 
@@ -161,6 +168,11 @@ TEST(Levels, NextLeadsThroughEveryLevelEachPlayableAndAsDocumented) {
         EXPECT_TRUE(cv::NavMesh::SamplePosition(PlayerController::_PlayerPos, 1, ground))
             << "the player stands on open ground";
 
+        // A few seconds of the first stage.
+        ASSERT_TRUE(cv::InvokeOp(*source, "StartGame"));
+        for (int f = 0; f < int(3 / kDt); ++f) world.Step(kDt);
+        EXPECT_FALSE(MonsterSource::_Monsters.empty()) << "the first wave is out";
+        // Routes after the props have carved the navmesh.
         const Facts facts = SceneFacts(*source);
         auto row = doc.find(index);
         if (row == doc.end())
@@ -168,10 +180,6 @@ TEST(Levels, NextLeadsThroughEveryLevelEachPlayableAndAsDocumented) {
         else
             EXPECT_EQ(row->second, facts);
 
-        // A few seconds of the first stage.
-        ASSERT_TRUE(cv::InvokeOp(*source, "StartGame"));
-        for (int f = 0; f < int(3 / kDt); ++f) world.Step(kDt);
-        EXPECT_FALSE(MonsterSource::_Monsters.empty()) << "the first wave is out";
         for (const std::string& p : problems) ADD_FAILURE() << p;
         problems.clear();
 
