@@ -128,7 +128,7 @@ def tier(L):
         titan = 1 if (L >= 11 and s >= nstages - 2) else 0
         if L >= 15 and s == nstages - 1:
             titan = 2
-        stages.append(stage(w(f * 0.8), w(f), w(f * 1.1, titan)))
+        stages.append(stage(w(f * 0.5), w(f * 0.6, titan)))
     return stages
 
 
