@@ -7,8 +7,10 @@
 #include <vector>
 
 #include "engine/assets/scene_manager.h"
+#include "engine/core/time.h"
 #include "engine/platform/device.h"
 #include "engine/render/screen.h"
+#include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
@@ -56,6 +58,7 @@ struct HudLayout : ::testing::Test {
         cvtest::RestoreLevelState();
         cv::Prefs::DeleteAll();
         cv::Device::SetScreenSize(cv::Screen::kDefaultWidth, cv::Screen::kDefaultHeight);
+        cv::Time::SetTimeScale(1);
     }
     // Widgets of the level's HUD at w x h, by path, in screen pixels.
     std::vector<Widget> Laid(int w, int h) {
@@ -117,6 +120,53 @@ TEST_F(HudLayout, EveryWidgetIsOnScreenAndClearOfTheOthersAtEveryDesktopSize) {
                 EXPECT_FALSE(Overlap(widgets[i].rect, widgets[j].rect))
                     << widgets[i].path << " overlaps " << widgets[j].path;
     }
+}
+
+void Press(const char* path) {
+    cv::Transform* t = cv::GameObject::Find("Canvas")->transform()->Find(path);
+    ASSERT_NE(t, nullptr) << path;
+    t->gameObject()->GetComponent<cv::Button>()->Press();
+}
+bool Shown(const char* path) {
+    cv::Transform* t = cv::GameObject::Find("Canvas")->transform()->Find(path);
+    return t && t->gameObject()->activeInHierarchy();
+}
+
+// Pause shows its screen and stops time; the settings panel holds the game still while it
+// is open, from play or from the pause screen, and draws above the HUD.
+TEST_F(HudLayout, PauseAndSettingsHoldTheGameStill) {
+    cv::World world;
+    cv::Prefs::DeleteAll();
+    cv::Prefs::SetInt("Level", 1);
+    cvtest::ResetLevelState();
+    cv::SceneManager::SetDeterministicAsync(true);
+    cv::SceneManager::LoadScene(2);
+    world.Step(cvtest::kLevelDt);
+    world.Step(cvtest::kLevelDt);
+    ASSERT_FLOAT_EQ(cv::Time::timeScale(), 1);
+    EXPECT_FALSE(Shown("UI_Paused"));
+
+    Press("UI_Pause");
+    world.Step(cvtest::kLevelDt);
+    EXPECT_TRUE(Shown("UI_Paused"));
+    EXPECT_FLOAT_EQ(cv::Time::timeScale(), 0);
+    Press("UI_Paused/UI_PausedSetting");
+    EXPECT_TRUE(Shown("UI_Setting"));
+    Press("UI_Setting/UI_SettingClose");
+    EXPECT_FALSE(Shown("UI_Setting"));
+    EXPECT_FLOAT_EQ(cv::Time::timeScale(), 0) << "back on the pause screen";
+    Press("UI_Paused/UI_Resume");
+    EXPECT_FALSE(Shown("UI_Paused"));
+    EXPECT_FLOAT_EQ(cv::Time::timeScale(), 1);
+
+    Press("UI_SettingButton");
+    EXPECT_TRUE(Shown("UI_Setting"));
+    EXPECT_FLOAT_EQ(cv::Time::timeScale(), 0);
+    auto* panel = cv::GameObject::Find("Canvas")->transform()->Find("UI_Setting");
+    EXPECT_GT(panel->gameObject()->GetComponent<cv::Canvas>()->effectiveSortingOrder(),
+              cv::GameObject::Find("Canvas")->GetComponent<cv::Canvas>()->effectiveSortingOrder());
+    Press("UI_Setting/UI_SettingClose");
+    EXPECT_FLOAT_EQ(cv::Time::timeScale(), 1);
 }
 
 }  // namespace
