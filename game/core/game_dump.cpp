@@ -3,7 +3,6 @@
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
-#include "engine/platform/state_dump.h"
 #include "game/hud/ui_canvas.h"
 #include "game/level/monster_source.h"
 #include "game/player/player_controller.h"
@@ -25,11 +24,6 @@ int Alive(const std::vector<cv::Ref<cv::GameObject>>& list) {
 cv::Json Shown(const cv::GameObject* screen) {
     return screen ? cv::Json(screen->activeSelf()) : cv::Json();
 }
-
-[[maybe_unused]] const bool kRegistered = [] {
-    cv::StateDump::Add("game", GameStateJson);
-    return true;
-}();
 
 }  // namespace
 
@@ -60,7 +54,7 @@ cv::Json GameStateJson() {
         {"_Sig", UI_Fire::_Sig},
         {"_SightCamera", P::_SightCamera},
     };
-    if (const cv::World* world = cv::World::current_or_null())
+    if (const cv::World* world = cv::World::currentOrNull())
         if (const UI_Canvas* hud = world->FindObjectOfType<UI_Canvas>(true)) {
             j["_UI_Dead"] = Shown(hud->_UI_Dead.get());
             j["_UI_Failed"] = Shown(hud->_UI_Failed.get());
