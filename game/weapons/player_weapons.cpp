@@ -126,7 +126,7 @@ void PlayerWeapons::Start() {
     _EmptyFire = GetComponent<cv::AudioSource>();
     // _ShockPar waits for the particle module.
     _PushCollider = GetComponent<cv::Collider>();
-    if (_PushCollider) _PushCollider->set_enabled(false);
+    if (_PushCollider) _PushCollider->SetEnabled(false);
     cv::GameObject* throwPos = cv::GameObject::Find("ThrowPos");
     _ThrowPos = throwPos ? throwPos->transform() : nullptr;
     cv::Transform* sight = transform()->Find("Camera");
@@ -304,7 +304,7 @@ void PlayerWeapons::SetWalkingSound() {
 void PlayerWeapons::Shoke() {
     if (_ShockTimes > 0) return;
     if (_PushCollider) {
-        _PushCollider->set_enabled(true);
+        _PushCollider->SetEnabled(true);
         StartCoroutine(SetEnable(_PushCollider, cv::Time::deltaTime()));
     }
     // The shock effect (_ShockPar, shown for 3 s) waits for the particle module.
@@ -380,10 +380,10 @@ void PlayerWeapons::Hittest(const cv::RaycastHit& hit) {
         if (!tpl) return;
         cv::GameObject* sub = cv::Instantiate(tpl, hit.transform->position(), cv::Quat::Identity());
         if (auto* sm = sub->GetComponent<Monster>()) {
-            sm->set_enabled(true);
+            sm->SetEnabled(true);
             sm->_NavTragect = PlayerController::_PlayerPos;
         }
-        if (auto* agent = sub->GetComponent<cv::NavMeshAgent>()) agent->set_enabled(true);
+        if (auto* agent = sub->GetComponent<cv::NavMeshAgent>()) agent->SetEnabled(true);
         MonsterSource::_Monsters.emplace_back(sub);
     } else if (tag == "Stone" || tag == "Ground" || tag == "Metal") {
         const char* path = tag == "Metal" ? "Prefabs/GFX/ep_HitMatel" : "Prefabs/GFX/ep_HitStone";
@@ -415,7 +415,7 @@ cv::Routine PlayerWeapons::DestroyGameObject(cv::Ref<cv::GameObject> G, float di
 
 cv::Routine PlayerWeapons::SetEnable(cv::Ref<cv::Collider> C, float t) {
     co_await cv::WaitSeconds{t};
-    if (C) C->set_enabled(false);
+    if (C) C->SetEnabled(false);
 }
 
 cv::Routine PlayerWeapons::SetActiave(cv::Ref<cv::GameObject> C, float t) {
