@@ -7,6 +7,7 @@
 #include <fstream>
 #include <optional>
 
+#include "apps/cindervault/progress_file.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/scene_manager.h"
 #include "engine/core/log.h"
@@ -45,6 +46,7 @@ struct Options {
     std::optional<std::string> size;
     int maxFps = 0;
     std::optional<std::string> screenshot;
+    std::optional<std::string> exportProgress, importProgress;
 };
 
 // "1280x720" into its two numbers, each 64..16384.
@@ -117,6 +119,11 @@ int main(int argc, char** argv) {
     app.add_option("--max-fps", o.maxFps, "Draw at most N frames per second (0: no cap)")
         ->check(CLI::Range(0, 1000));
     app.add_option("--screenshot", o.screenshot, "Write the last frame as a PNG at exit");
+    auto* exportFlag = app.add_option("--export-progress", o.exportProgress,
+                                      "Write the progress snapshot to FILE and exit");
+    app.add_option("--import-progress", o.importProgress,
+                   "Read a progress snapshot from FILE into the store and exit (all or nothing)")
+        ->excludes(exportFlag);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -132,6 +139,9 @@ int main(int argc, char** argv) {
                          kv.c_str(), app.help().c_str());
             return 2;
         }
+
+    // Progress files need the store only: no window, no world.
+    if (o.exportProgress || o.importProgress) o.headless = true;
 
     cv::WindowOptions win;
     if (o.size && !ParseSize(*o.size, win.width, win.height)) {
@@ -187,6 +197,13 @@ int main(int argc, char** argv) {
     }
     for (const std::string& kv : o.setPrefs) ApplyPref(kv);
     cv::Prefs::Save();
+    if (o.exportProgress || o.importProgress) {
+        int rc = o.exportProgress ? ExportProgress(*o.exportProgress)
+                                  : ImportProgress(*o.importProgress);
+        cv::Prefs::Close();
+        cv::Log::RemoveSink(sink);
+        return rc;
+    }
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);

@@ -1,5 +1,11 @@
 #include "game/services/ui_page3.h"
 
+#include <string>
+
+#include "engine/prefs/prefs.h"
+#include "engine/ui/text.h"
+#include "game/core/saved_keys.h"
+
 namespace game {
 
 CV_REGISTER(UI_page3, r) {
@@ -29,6 +35,13 @@ void UI_page3::OnHighScores() {}
 
 void UI_page3::ClearPlayerPrefas() {}
 
-void UI_page3::RefPage() {}
+void UI_page3::RefPage() {
+    auto show = [](const cv::Ref<cv::Text>& label, const char* key) {
+        if (cv::Text* t = label.get()) t->text = std::to_string(cv::Prefs::GetInt(key));
+    };
+    show(_AllStars, keys::GlobleStars);
+    show(_AllMoneys, keys::GlobleMoney);
+    show(_KillMonsters, keys::KillMonsters);
+}
 
 }  // namespace game

@@ -153,3 +153,39 @@ TEST_F(Cli, ABadScriptLineStopsTheRunWithItsLineNumber) {
     EXPECT_EQ(r.code, 1) << r.out;
     EXPECT_NE(r.out.find("bad.jsonl:2"), std::string::npos) << r.out;
 }
+
+// Progress moves between machines as a snapshot file; a damaged file changes nothing.
+TEST_F(Cli, ProgressExportsAndImportsAllOrNothing) {
+    fs::path snap = dir / "progress.txt", out = dir / "out.json";
+    GameRun r = Game(D() +
+                     " --set-pref GlobleStars=12 --set-pref Weapon03HitPower=40"
+                     " --export-progress " +
+                     snap.string());
+    ASSERT_EQ(r.code, 0) << r.out;
+    std::ifstream in(snap);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(text.rfind("GPv3:12:", 0), 0u) << text;
+
+    const std::string other = " --headless --data-dir " + (dir / "other").string();
+    r = Game(other + " --import-progress " + snap.string());
+    ASSERT_EQ(r.code, 0) << r.out;
+    r = Game(other + " --frames 1 --dump-state " + out.string());
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(Dump(out)["prefs"]["GlobleStars"]["value"], 12);
+    EXPECT_EQ(Dump(out)["prefs"]["Weapon03HitPower"]["value"], 40);
+
+    std::string bad = text;  // stars 99, then a money field that is no number
+    bad.replace(bad.find(":12:"), 4, ":99:x");
+    fs::path badFile = dir / "bad.txt";
+    std::ofstream(badFile) << bad;
+    r = Game(other + " --import-progress " + badFile.string());
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.out.find("field 2 (\"GlobleMoney\")"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("nothing changed"), std::string::npos) << r.out;
+    std::ofstream(badFile) << "hello";
+    r = Game(other + " --import-progress " + badFile.string());
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.out.find("not a progress snapshot"), std::string::npos) << r.out;
+    r = Game(other + " --frames 1 --dump-state " + out.string());
+    EXPECT_EQ(Dump(out)["prefs"]["GlobleStars"]["value"], 12) << "the bad file changed nothing";
+}
