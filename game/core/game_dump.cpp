@@ -7,6 +7,8 @@
 #include "game/level/monster_source.h"
 #include "game/player/player_controller.h"
 #include "game/player/ui_fire.h"
+#include "game/services/game_manager.h"
+#include "game/services/ui_page3.h"
 #include "game/weapons/player_weapons.h"
 #include "game/weapons/weapon.h"
 
@@ -59,6 +61,12 @@ cv::Json GameStateJson() {
             j["_UI_Dead"] = Shown(hud->_UI_Dead.get());
             j["_UI_Failed"] = Shown(hud->_UI_Failed.get());
         }
+    {
+        const GameManager& gm = GameManager::Instance();
+        j["services"] = {{"signedIn", gm.Authenticated()},
+                         {"authenticating", gm.Authenticating()},
+                         {"saving", UI_page3::_SaveGames}};
+    }
     if (const Weapon* w = PlayerWeapons::_PlayerWeapon.get()) {
         j["_PlayerWeapon"] = w->gameObject()->name;
         j["_clips"] = w->_clips;

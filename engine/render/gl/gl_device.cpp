@@ -54,4 +54,9 @@ bool GlDevice::WriteScreenshot(const std::filesystem::path& file, std::string* e
     return WritePng(file, screen_->width(), screen_->height(), ReadScreen(), error);
 }
 
+std::vector<uint8_t> GlDevice::ScreenPng() const {
+    return screen_ ? EncodePng(screen_->width(), screen_->height(), ReadScreen())
+                   : std::vector<uint8_t>{};
+}
+
 }  // namespace cv

@@ -43,6 +43,8 @@ class GlDevice {
     // The screen picture, RGBA rows bottom up.
     std::vector<uint8_t> ReadScreen() const;
     bool WriteScreenshot(const std::filesystem::path& file, std::string* error = nullptr) const;
+    // The screen picture as PNG bytes; empty before anything was drawn.
+    std::vector<uint8_t> ScreenPng() const;
 
   private:
     std::unique_ptr<GlTarget> screen_;

@@ -12,5 +12,7 @@ namespace cv {
 // down. False, with the reason in `error`, when the file cannot be written.
 bool WritePng(const std::filesystem::path& file, int width, int height,
               const std::vector<uint8_t>& rgba, std::string* error = nullptr);
+// The same picture as PNG bytes; empty when there is no picture.
+std::vector<uint8_t> EncodePng(int width, int height, const std::vector<uint8_t>& rgba);
 
 }  // namespace cv
