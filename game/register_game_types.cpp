@@ -37,6 +37,7 @@
 #include "game/player/ui_toggle_swith.h"
 #include "game/render/moblie_shadow.h"
 #include "game/render/show_fps.h"
+#include "game/services/game_services_host.h"
 #include "game/services/google_mobile_ads_banner.h"
 #include "game/services/google_mobile_ads_banner2.h"
 #include "game/services/google_mobile_ads_interstitial.h"
@@ -57,6 +58,7 @@ namespace {
 void RegisterGameClasses() {
     cv::RegisterClass<Elect>();
     cv::RegisterClass<ElectNet>();
+    cv::RegisterClass<GameServicesHost>();
     cv::RegisterClass<GoogleMobileAds_Banner>();
     cv::RegisterClass<GoogleMobileAds_Banner2>();
     cv::RegisterClass<GoogleMobileAds_Interstitial>();

@@ -92,7 +92,7 @@ void Overlay::Close() {
     if (cv::GameObject* r = root_.get()) {
         // Gone at the end of the frame; a button's own click may be what closes it.
         r->SetActive(false);
-        if (cv::World* w = cv::World::current_or_null()) w->Destroy(r);
+        if (cv::World* w = cv::World::currentOrNull()) w->Destroy(r);
     }
     root_ = nullptr;
 }

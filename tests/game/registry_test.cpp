@@ -196,7 +196,7 @@ std::vector<std::pair<std::string, std::string>> RegisteredInSource(const char* 
 // A class left out of its library's list would be unknown to every data file that names it.
 TEST(GameClassRegistry, EveryRegisteredClassIsListed) {
     size_t seen = 0;
-    for (const char* dir : {"engine", "game"})
+    for (const char* dir : {"engine", "sdk", "game"})
         for (const auto& [file, name] : RegisteredInSource(dir)) {
             ++seen;
             EXPECT_NE(cv::ClassRegistry::Find(name), nullptr)
