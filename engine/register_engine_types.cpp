@@ -38,6 +38,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
+#include "engine/ui/page_switch.h"
 #include "engine/ui/raw_image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/scrollbar.h"
@@ -70,6 +71,7 @@ void RegisterEngineClasses() {
     RegisterClass<MeshRenderer>();
     RegisterClass<NavMeshAgent>();
     RegisterClass<NavMeshObstacle>();
+    RegisterClass<PageSwitch>();
     RegisterClass<ParticleSystem>();
     RegisterClass<PrefWriter>();
     RegisterClass<RawImage>();
