@@ -3,6 +3,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "game/defences/put_object.h"
+#include "game/defences/ui_box.h"
 #include "game/hud/ui_canvas.h"
 #include "game/level/monster_source.h"
 #include "game/player/player_controller.h"
@@ -25,6 +27,30 @@ int Alive(const std::vector<cv::Ref<cv::GameObject>>& list) {
 // A screen's own active flag; null when the scene has none.
 cv::Json Shown(const cv::GameObject* screen) {
     return screen ? cv::Json(screen->activeSelf()) : cv::Json();
+}
+
+// The box: slot templates, the held object, what is placed, the stock and the firing gate.
+void AddBoxState(cv::Json& j) {
+    cv::Json slots = cv::Json::array();
+    for (const auto& t : UI_Box::_PutsPrefabs) slots.push_back(t ? cv::Json(t->name) : cv::Json());
+    j["_PutsPrefabs"] = slots;
+    const cv::GameObject* held = UI_Box::_PutGameObject.get();
+    j["_PutGameObject"] = held ? cv::Json(held->name) : cv::Json();
+    cv::Json placed = cv::Json::array();
+    for (const auto& t : UI_Box::_Palisade1Transforms) {
+        const cv::Transform* tr = t.get();
+        if (!tr) continue;
+        const auto* put = tr->gameObject()->GetComponent<PutObject>();
+        cv::Vec3 p = tr->position();
+        placed.push_back({{"name", tr->gameObject()->name},
+                          {"_InLife", put ? cv::Json(put->_InLife) : cv::Json()},
+                          {"position", {p.x, p.y, p.z}}});
+    }
+    j["_Palisade1Transforms"] = placed;
+    j["AutoGunNum"] = UI_Box::AutoGunNum;
+    j["AutoFireNum"] = UI_Box::AutoFireNum;
+    j["ElectNetNum"] = UI_Box::ElectNetNum;
+    j["_FireEnable"] = PlayerWeapons::_FireEnable;
 }
 
 }  // namespace
@@ -61,6 +87,7 @@ cv::Json GameStateJson() {
             j["_UI_Dead"] = Shown(hud->_UI_Dead.get());
             j["_UI_Failed"] = Shown(hud->_UI_Failed.get());
         }
+    AddBoxState(j);
     {
         const GameManager& gm = GameManager::Instance();
         j["services"] = {{"signedIn", gm.Authenticated()},
