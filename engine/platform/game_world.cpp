@@ -15,6 +15,7 @@ void AddGameServices(World& world, GameServices services) {
     world.AddSystem<PrefsSystem>();
     world.AddSystem<InputSystem>();
     world.AddSystem<EventSystem>();
+    if (services.platform) services.platform(world);
     world.AddSystem<PhysicsSystem>(PhysicsSettings::FromSettings());
     world.AddSystem<NavMeshSystem>(NavMeshSettings::FromSettings(), std::move(services.navCache));
     world.AddSystem<AnimationSystem>();

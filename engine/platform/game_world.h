@@ -5,6 +5,7 @@
 // Set the data root (Resources::SetRoot) first: the settings are read from it.
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "engine/core/world.h"
@@ -19,10 +20,12 @@ struct GameServices {
     std::unique_ptr<RenderBackend> render;
     // Opens the sound device; otherwise audio is mixed silently.
     bool soundDevice = false;
+    // Adds the platform stand-ins' systems (sdk/), which the engine cannot name.
+    std::function<void(World&)> platform;
 };
 
-// Preference flushes, input, UI events, physics, navigation, animation, audio and
-// rendering, in that order.
+// Preference flushes, input, UI events, the platform's systems, physics,
+// navigation, animation, audio and rendering, in that order.
 void AddGameServices(World& world, GameServices services = {});
 
 }  // namespace cv

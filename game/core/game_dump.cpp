@@ -9,6 +9,7 @@
 #include "game/level/monster_source.h"
 #include "game/player/player_controller.h"
 #include "game/player/ui_fire.h"
+#include "game/services/ads_state.h"
 #include "game/services/game_manager.h"
 #include "game/services/ui_page3.h"
 #include "game/weapons/player_weapons.h"
@@ -87,6 +88,7 @@ cv::Json GameStateJson() {
             j["_UI_Dead"] = Shown(hud->_UI_Dead.get());
             j["_UI_Failed"] = Shown(hud->_UI_Failed.get());
         }
+    j["ads"] = AdsStateJson();
     AddBoxState(j);
     {
         const GameManager& gm = GameManager::Instance();
