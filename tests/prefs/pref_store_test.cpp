@@ -332,7 +332,7 @@ TEST_F(PrefStoreTest, ALockedStoreIsRetriedEachFrameAndSaidOnce) {
     {
         cv::World world;
         world.AddSystem<cv::PrefsSystem>();
-        world.CreateObject("writer")->AddComponent<PrefWriter>();
+        world.CreateObject("writer")->AddComponent<FrameCounter>();
         for (int i = 0; i < 5; ++i) world.Step(0.02f);
         EXPECT_FALSE(cv::Prefs::TrySave());
         EXPECT_NE(cv::Prefs::saveError().find("locked"), std::string::npos)
