@@ -13,6 +13,7 @@
 #include "game/services/game_manager.h"
 #include "game/services/ui_page3.h"
 #include "game/weapons/player_weapons.h"
+#include "game/weapons/ui_page2.h"
 #include "game/weapons/weapon.h"
 
 namespace game {
@@ -100,7 +101,11 @@ cv::Json GameStateJson() {
         j["_PlayerWeapon"] = w->gameObject()->name;
         j["_clips"] = w->_clips;
         j["_Ammo"] = w->_Ammo;
+        j["_HitPower"] = w->_HitPower;
     }
+    if (const cv::World* world = cv::World::currentOrNull())
+        if (const UI_Page2* shop = world->FindObjectOfType<UI_Page2>())
+            j["upgradePage"] = shop->StateJson();
     return j;
 }
 
