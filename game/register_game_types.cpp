@@ -44,6 +44,8 @@
 #include "game/services/google_mobile_ads_reward.h"
 #include "game/services/google_mobile_ads_rewarded_inters.h"
 #include "game/services/ui_page3.h"
+#include "game/weapons/blast.h"
+#include "game/weapons/bullet_move.h"
 #include "game/weapons/elect.h"
 #include "game/weapons/player_weapons.h"
 #include "game/weapons/throw_weapons.h"
@@ -56,6 +58,8 @@ namespace game {
 namespace {
 
 void RegisterGameClasses() {
+    cv::RegisterClass<Blast>();
+    cv::RegisterClass<BulletMove>();
     cv::RegisterClass<Elect>();
     cv::RegisterClass<ElectNet>();
     cv::RegisterClass<GameServicesHost>();
