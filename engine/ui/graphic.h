@@ -30,7 +30,7 @@ class Graphic : public Component {
     // Operations animation states call (as events) to drive the widget:
     // switching it on or off, and a new colour "#rrggbb" or "#rrggbbaa" (a bad
     // colour is logged and ignored).
-    void GraphicEnabled(bool on) { set_enabled(on); }
+    void GraphicEnabled(bool on) { SetEnabled(on); }
     void GraphicColor(const std::string& hex);
 };
 

@@ -57,10 +57,10 @@ TEST(WidgetEvents, TheFinishStarLightsWhenItsAnimationStarts) {
     img->color = {0.3f, 0.3f, 0.3f, 1};
     auto* a = go->AddComponent<Animator>();
     a->SetController(Resources::Load<AnimatorController>("Animators/UI_FinishStar"));
-    a->set_enabled(false);
+    a->SetEnabled(false);
     world.Step(0.1f);
     EXPECT_FLOAT_EQ(img->color.r, 0.3f);
-    a->set_enabled(true);
+    a->SetEnabled(true);
     world.Step(0.02f);
     world.Step(0.02f);
     EXPECT_GT(img->color.r, 0.9f);
