@@ -5,6 +5,7 @@
 // object on a layer outside 0..31 touches nothing and no query finds it.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace cv {
