@@ -72,8 +72,8 @@ int GameObject::SendMessage(std::string_view op, const OpArg& arg) {
 
 int GameObject::BroadcastMessage(std::string_view op, const OpArg& arg) {
     std::vector<Ref<GameObject>> targets;
-    Walk(false, [&](const GameObject& g) {
-        targets.emplace_back(const_cast<GameObject*>(&g));
+    Walk(false, [&](GameObject& g) {
+        targets.emplace_back(&g);
         return true;
     });
     int reached = 0;
@@ -97,8 +97,8 @@ GameObject* GameObject::Find(std::string_view name) {
     }
     GameObject* found = nullptr;
     for (GameObject* r : w->Roots()) {
-        r->Walk(false, [&](const GameObject& g) {
-            if (g.name == name) found = const_cast<GameObject*>(&g);
+        r->Walk(false, [&](GameObject& g) {
+            if (g.name == name) found = &g;
             return found == nullptr;
         });
         if (found) break;
@@ -111,8 +111,8 @@ GameObject* GameObject::FindWithTag(std::string_view tag) {
     if (!w) return nullptr;
     GameObject* found = nullptr;
     for (GameObject* r : w->Roots()) {
-        r->Walk(false, [&](const GameObject& g) {
-            if (g.tag == tag) found = const_cast<GameObject*>(&g);
+        r->Walk(false, [&](GameObject& g) {
+            if (g.tag == tag) found = &g;
             return found == nullptr;
         });
         if (found) break;
@@ -125,8 +125,8 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
     World* w = World::currentOrNull();
     if (!w) return out;
     for (GameObject* r : w->Roots())
-        r->Walk(false, [&](const GameObject& g) {
-            if (g.tag == tag) out.push_back(const_cast<GameObject*>(&g));
+        r->Walk(false, [&](GameObject& g) {
+            if (g.tag == tag) out.push_back(&g);
             return true;
         });
     return out;

@@ -105,15 +105,24 @@ class GameObject : public Object {
     // Depth-first walk; `f` returns false to stop. Returns false if stopped.
     template <class F>
     bool Walk(bool includeInactive, F&& f) const {
-        if (IsDestroyed()) return true;
-        if (!includeInactive && !activeInHierarchy()) return true;
-        if (!f(*this)) return false;
-        for (Transform* c : transform_->children())
-            if (!c->gameObject()->Walk(includeInactive, f)) return false;
-        return true;
+        return WalkTree(*this, includeInactive, f);
+    }
+    template <class F>
+    bool Walk(bool includeInactive, F&& f) {
+        return WalkTree(*this, includeInactive, f);
     }
 
   private:
+    template <class Self, class F>
+    static bool WalkTree(Self& go, bool includeInactive, F& f) {
+        if (go.IsDestroyed()) return true;
+        if (!includeInactive && !go.activeInHierarchy()) return true;
+        if (!f(go)) return false;
+        for (Transform* c : go.transform_->children())
+            if (!WalkTree<Self>(*c->gameObject(), includeInactive, f)) return false;
+        return true;
+    }
+
     friend class World;
     friend class Transform;
     GameObject(World* w, std::string n);

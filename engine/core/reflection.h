@@ -303,7 +303,7 @@ class ClassBuilder {
         return *this;
     }
 
-    // A static (shared) field exposed for reading and dumping; not copied on clone.
+    // Operations callable by name, with no argument or one int, float, bool or string.
     ClassBuilder& Op(std::string name, void (T::*fn)()) {
         info_.ops.push_back({std::move(name), OpInfo::Arg::None,
                              [fn](Component& c, const OpArg&) { (static_cast<T&>(c).*fn)(); }});

@@ -88,8 +88,8 @@ GameObject* World::CreateDormant(std::string name, Transform* parent) {
 void World::Wake(GameObject* root) {
     if (!root || root->template_) return;
     bool wasDormant = root->dormant_;
-    root->Walk(true, [](const GameObject& g) {
-        const_cast<GameObject&>(g).dormant_ = false;
+    root->Walk(true, [](GameObject& g) {
+        g.dormant_ = false;
         return true;
     });
     if (wasDormant && root->activeInHierarchy()) Activate(root);

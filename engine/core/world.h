@@ -133,7 +133,7 @@ class World {
     void Invoke(Component* c, std::string op, float delay);
     void CancelInvokes(const Component* c);
 
-    // Hook used by GameObject when objects change activation (for tests, counts).
+    // Objects this world owns, templates and dormant ones included (tests, leak checks).
     size_t ObjectCount() const { return objects_.size(); }
 
   private:

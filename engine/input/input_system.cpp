@@ -277,10 +277,10 @@ void InputSystem::ApplySend(const SendAction& a) {
     std::vector<Ref<GameObject>> targets;
     if (cls)
         for (GameObject* root : World::current().Roots())
-            root->Walk(false, [&](const GameObject& g) {
+            root->Walk(false, [&](GameObject& g) {
                 for (auto& c : g.components())
                     if (!c->IsDestroyed() && c->GetClass().IsA(*cls)) {
-                        targets.emplace_back(const_cast<GameObject*>(&g));
+                        targets.emplace_back(&g);
                         break;
                     }
                 return true;

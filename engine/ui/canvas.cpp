@@ -62,8 +62,7 @@ void Canvas::UpdateLayouts() {
     World* w = World::currentOrNull();
     if (!w) return;
     for (GameObject* root : w->Roots())
-        root->Walk(true, [](const GameObject& cg) {
-            auto& g = const_cast<GameObject&>(cg);
+        root->Walk(true, [](GameObject& g) {
             if (Canvas* c = g.GetComponent<Canvas>()) c->ApplyScreen();
             if (RectTransform* rt = g.GetComponent<RectTransform>()) rt->Sync();
             return true;

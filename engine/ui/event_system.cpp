@@ -70,7 +70,7 @@ GameObject* EventSystem::RaycastTop(Vec2 screen) const {
     GameObject* best = nullptr;
     int best_order = 0;
     for (GameObject* root : w->Roots())
-        root->Walk(false, [&](const GameObject& g) {
+        root->Walk(false, [&](GameObject& g) {
             for (auto& c : g.components()) {
                 auto* gr = dynamic_cast<Graphic*>(c.get());
                 if (!gr || c->IsDestroyed() || !gr->raycastTarget || !gr->IsDrawn()) continue;
@@ -78,7 +78,7 @@ GameObject* EventSystem::RaycastTop(Vec2 screen) const {
                 int order = gr->canvas()->effectiveSortingOrder();
                 // Walked in draw order: a later widget of the same order is on top.
                 if (!best || order >= best_order) {
-                    best = const_cast<GameObject*>(&g);
+                    best = &g;
                     best_order = order;
                 }
                 break;
