@@ -53,10 +53,6 @@ void Show(const cv::Ref<cv::Text>& label, const std::string& s) {
     if (cv::Text* t = label.get()) t->text = s;
 }
 
-void ShowMoney() {
-    Show(MonsterSource::_UI_Moneys, "$" + std::to_string(MonsterSource::_Money));
-}
-
 void ShowLives() {
     cv::Text* t = MonsterSource::_UI_PassedMonster.get();
     if (!t) return;
@@ -314,6 +310,10 @@ void MonsterSource::InstanceSceneArrow() {
         g->SetActive(true);
         _SceneArrows.emplace_back(g);
     }
+}
+
+void MonsterSource::ShowMoney() {
+    Show(_UI_Moneys, "$" + std::to_string(_Money));
 }
 
 void MonsterSource::MonsterPassed(int num) {

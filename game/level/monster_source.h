@@ -73,6 +73,8 @@ class MonsterSource : public cv::Component {
     void InstanceSceneArrow();
     // A monster reached the end point: num lives are lost (1, or 5 above 200 life).
     static void MonsterPassed(int num);
+    // Writes _Money into the money label ("$2000").
+    static void ShowMoney();
     // Enables the animation of G after t seconds of game time (the finish screen's stars).
     cv::Routine SetStars(cv::Ref<cv::GameObject> G, float t);
 

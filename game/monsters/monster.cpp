@@ -283,8 +283,7 @@ void Monster::Death(int kind) {
 
     MonsterSource::_Money += _MonsterPirce;
     MonsterSource::_GlobalMoney += _MonsterPirce;
-    if (MonsterSource::_UI_Moneys)
-        MonsterSource::_UI_Moneys->text = "$" + std::to_string(MonsterSource::_Money);
+    MonsterSource::ShowMoney();
 
     for (size_t i = 0; i < UI_Box::_PutsPrefabs.size(); ++i) {
         cv::GameObject* prefab = UI_Box::_PutsPrefabs[i];

@@ -1,7 +1,6 @@
 #include "game/render/moblie_shadow.h"
 
 #include "engine/core/game_object.h"
-#include "engine/core/time.h"
 #include "engine/render/gl.h"
 #include "engine/render/shader.h"
 
@@ -33,8 +32,7 @@ void MoblieShadow::Start() {
         cam->SetReplacementShader(cv::Shader::Find(shadowShader), "");
     }
 
-    f_LastInterval = cv::Time::realtimeSinceStartup();
-    i_Frames = 0;
+    rate_.Restart();
 }
 
 void MoblieShadow::Update() {
@@ -46,18 +44,12 @@ void MoblieShadow::Update() {
     cv::Shader::SetGlobalMatrix("_GlobalShadowMatrix", matVP);
     cv::Shader::SetGlobalTexture("_GlobalShadowMapTexture", ShadowTex);
 
-    // Real time, so a paused game (time scale 0) keeps its measured rate.
-    ++i_Frames;
-    const double now = cv::Time::realtimeSinceStartup();
-    if (now > f_LastInterval + f_UpdateInterval) {
-        f_Fps = static_cast<float>(i_Frames / (now - f_LastInterval));
-        i_Frames = 0;
-        f_LastInterval = now;
-    }
+    rate_.Count(f_UpdateInterval);
 
     // One check per slow frame until the first check swaps the mask.
     cv::Camera* shadowCam = ShadowCamera.get();
-    if (shadowCam && shadowCam->cullingMask == Hlayer && f_Fps < kMinFps) StartCoroutine(Check(1));
+    if (shadowCam && shadowCam->cullingMask == Hlayer && rate_.fps() < kMinFps)
+        StartCoroutine(Check(1));
 }
 
 // The map is no longer drawn: a scene without a shadow light must not sample a stale one.
@@ -70,7 +62,7 @@ cv::Routine MoblieShadow::Check(float t) {
     co_await cv::WaitSeconds{t};
     cv::Camera* shadowCam = ShadowCamera.get();
     if (!shadowCam) co_return;  // the camera went with its scene
-    if (f_Fps < kMinFps) {
+    if (rate_.fps() < kMinFps) {
         shadowCam->cullingMask = Llayer;
         StartCoroutine(Check(5));
     } else {

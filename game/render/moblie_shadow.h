@@ -10,6 +10,7 @@
 #include "engine/core/routine.h"
 #include "engine/render/camera.h"
 #include "engine/render/texture.h"
+#include "game/render/frame_rate.h"
 
 namespace game {
 
@@ -30,16 +31,14 @@ class MoblieShadow : public cv::Component {
     void OnDestroy() override;
 
     // The last measured frame rate (0 until the first interval closes).
-    float fps() const { return f_Fps; }
+    float fps() const { return rate_.fps(); }
 
   private:
     cv::Routine Check(float t);
 
     cv::Ref<cv::Camera> lightCamera;
     std::shared_ptr<cv::RenderTexture> ShadowTex;
-    double f_LastInterval = 0;  // real seconds; double so long runs keep their precision
-    int i_Frames = 0;
-    float f_Fps = 0;
+    FrameRate rate_;
     int Hlayer = (1 << 8) | (1 << 9) | (1 << 13) | (1 << 20);  // all casters
     int Llayer = (1 << 8) | (1 << 20);                         // casters at a low frame rate
 };

@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "engine/core/time.h"
 #include "engine/render/screen.h"
 #include "engine/ui/gui.h"
 
@@ -13,18 +12,11 @@ CV_REGISTER(ShowFPS, r) {
 }
 
 void ShowFPS::Start() {
-    f_LastInterval = cv::Time::realtimeSinceStartup();
-    i_Frames = 0;
+    rate_.Restart();
 }
 
 void ShowFPS::Update() {
-    ++i_Frames;
-    const double now = cv::Time::realtimeSinceStartup();
-    if (now > f_LastInterval + f_UpdateInterval) {
-        f_Fps = static_cast<float>(i_Frames / (now - f_LastInterval));
-        i_Frames = 0;
-        f_LastInterval = now;
-    }
+    rate_.Count(f_UpdateInterval);
 }
 
 void ShowFPS::OnGUI() {
@@ -34,7 +26,8 @@ void ShowFPS::OnGUI() {
     // Label-pass pixels, origin at the top left.
     const float w = static_cast<float>(cv::Screen::width());
     const float h = static_cast<float>(cv::Screen::height());
-    cv::GUI::Label(cv::Rect{w * 0.5f, h - 400, 400, 400}, fmt::format("FPS:{:.2f}", f_Fps), style);
+    cv::GUI::Label(cv::Rect{w * 0.5f, h - 400, 400, 400}, fmt::format("FPS:{:.2f}", rate_.fps()),
+                   style);
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 // Prints the frame rate on screen, measured over real-time intervals.
 
 #include "engine/core/component.h"
+#include "game/render/frame_rate.h"
 
 namespace game {
 
@@ -15,12 +16,10 @@ class ShowFPS : public cv::Component {
     void OnGUI() override;
 
     // The last measured frame rate (0 until the first interval closes).
-    float fps() const { return f_Fps; }
+    float fps() const { return rate_.fps(); }
 
   private:
-    double f_LastInterval = 0;  // real seconds
-    int i_Frames = 0;
-    float f_Fps = 0;
+    FrameRate rate_;
 };
 
 }  // namespace game
