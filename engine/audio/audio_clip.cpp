@@ -5,8 +5,8 @@
 
 #include <fmt/format.h>
 
+#include "engine/assets/asset_json.h"
 #include "engine/core/math.h"
-#include "engine/render/asset_json.h"
 
 namespace cv {
 

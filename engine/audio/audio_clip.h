@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/asset_json.h"
 #include "engine/core/reflection.h"
-#include "engine/render/asset_json.h"
 
 namespace cv {
 

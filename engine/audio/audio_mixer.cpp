@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "engine/assets/asset_json.h"
 #include "engine/core/log.h"
 #include "engine/core/math.h"
-#include "engine/render/asset_json.h"
 
 namespace cv {
 

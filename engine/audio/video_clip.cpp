@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/render/asset_json.h"
+#include "engine/assets/asset_json.h"
 #include "engine/render/texture.h"
 
 namespace cv {

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/assets/asset_json.h"
 #include "engine/core/math.h"
 #include "engine/core/reflection.h"
-#include "engine/render/asset_json.h"
 
 namespace cv {
 

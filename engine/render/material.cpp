@@ -1,7 +1,7 @@
 #include "engine/render/material.h"
 
+#include "engine/assets/asset_json.h"
 #include "engine/core/log.h"
-#include "engine/render/asset_json.h"
 #include "engine/render/texture.h"
 
 namespace cv {

@@ -1,6 +1,6 @@
 #include "engine/render/render_settings.h"
 
-#include "engine/render/asset_json.h"
+#include "engine/assets/asset_json.h"
 
 namespace cv {
 

@@ -1,4 +1,4 @@
-#include "engine/render/asset_json.h"
+#include "engine/assets/asset_json.h"
 
 #include <cmath>
 #include <filesystem>
