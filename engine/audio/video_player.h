@@ -33,7 +33,6 @@ class VideoPlayer : public Component {
     void Stop();
 
     bool isPlaying() const { return state_ == State::Playing; }
-    bool isPaused() const { return state_ == State::Paused; }
     // The frame on show; -1 before the first.
     long frame() const { return frame_; }
     double time() const { return time_; }

@@ -40,19 +40,6 @@ Quat Quat::LookRotation(Vec3 forward, Vec3 up) {
     return FromBasis(x, y, z);
 }
 
-Quat Quat::FromToRotation(Vec3 from, Vec3 to) {
-    Vec3 a = from.Normalized(), b = to.Normalized();
-    float d = Vec3::Dot(a, b);
-    if (d > 1.0f - 1e-6f) return Identity();
-    if (d < -1.0f + 1e-6f) {
-        Vec3 axis = Vec3::Cross(Vec3::Right(), a);
-        if (axis.SqrLength() < kEpsilon) axis = Vec3::Cross(Vec3::Up(), a);
-        return AngleAxis(180.0f, axis);
-    }
-    Vec3 c = Vec3::Cross(a, b);
-    return Quat{c.x, c.y, c.z, 1.0f + d}.Normalized();
-}
-
 Quat Quat::Slerp(Quat a, Quat b, float t) {
     t = Clamp01(t);
     float d = Dot(a, b);
@@ -198,10 +185,6 @@ Vec3 Mat4::MultiplyPoint(Vec3 p) const {
 
 Vec3 Mat4::MultiplyPoint3x4(Vec3 p) const {
     return (*this * Vec4(p, 1.0f)).xyz();
-}
-
-Vec3 Mat4::MultiplyVector(Vec3 v) const {
-    return (*this * Vec4(v, 0.0f)).xyz();
 }
 
 Mat4 Mat4::Transposed() const {

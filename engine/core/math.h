@@ -118,15 +118,6 @@ struct Vec3 {
         if (d < 1e-15f) return 0.0f;
         return std::acos(Clamp(Dot(a, b) / d, -1.0f, 1.0f)) * kRad2Deg;
     }
-    static Vec3 ProjectOnPlane(Vec3 v, Vec3 n) {
-        float sq = n.SqrLength();
-        if (sq < kEpsilon) return v;
-        return v - n * (Dot(v, n) / sq);
-    }
-    static Vec3 ClampLength(Vec3 v, float maxLen) {
-        float l = v.Length();
-        return l > maxLen && l > kEpsilon ? v / l * maxLen : v;
-    }
 
     static constexpr Vec3 Zero() { return {0, 0, 0}; }
     static constexpr Vec3 One() { return {1, 1, 1}; }
@@ -208,7 +199,6 @@ struct Quat {
     static Quat Euler(Vec3 e) { return Euler(e.x, e.y, e.z); }
     // A rotation whose forward is `forward` and whose up is as close to `up` as it can be.
     static Quat LookRotation(Vec3 forward, Vec3 up = Vec3::Up());
-    static Quat FromToRotation(Vec3 from, Vec3 to);
     static Quat Slerp(Quat a, Quat b, float t);
     static Quat RotateTowards(Quat from, Quat to, float maxDeg);
     static float Angle(Quat a, Quat b);
@@ -258,7 +248,6 @@ struct Mat4 {
     Vec4 operator*(Vec4 v) const;
     Vec3 MultiplyPoint(Vec3 p) const;  // with perspective divide
     Vec3 MultiplyPoint3x4(Vec3 p) const;
-    Vec3 MultiplyVector(Vec3 v) const;
     Mat4 Inverse() const;
     Mat4 Transposed() const;
     bool operator==(const Mat4& o) const {

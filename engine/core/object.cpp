@@ -54,8 +54,4 @@ Object* Object::Resolve(ObjectId id) {
     return s.gen == id.gen ? s.ptr : nullptr;
 }
 
-size_t Object::LiveCount() {
-    return registry().live;
-}
-
 }  // namespace cv

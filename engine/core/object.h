@@ -30,8 +30,6 @@ class Object {
 
     // The live object for an id, or null when it has been freed.
     static Object* Resolve(ObjectId id);
-    // Number of live objects (tests and leak checks).
-    static size_t LiveCount();
 
   protected:
     friend class World;

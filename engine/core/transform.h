@@ -52,10 +52,8 @@ class Transform : public Component {
     Vec3 TransformPoint(Vec3 local) const;
     Vec3 InverseTransformPoint(Vec3 world) const;
     Vec3 TransformDirection(Vec3 local) const { return rotation() * local; }
-    Vec3 InverseTransformDirection(Vec3 world) const { return rotation().Inverse() * world; }
     Vec3 TransformVector(Vec3 local) const;
     Mat4 localToWorldMatrix() const;
-    Mat4 worldToLocalMatrix() const { return localToWorldMatrix().Inverse(); }
 
     Transform* parent() const { return parent_; }
     Transform* root() const;

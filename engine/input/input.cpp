@@ -8,14 +8,6 @@ const Touch* Input::FindTouch(int fingerId) {
     return nullptr;
 }
 
-bool Input::anyKeyDown() {
-    for (bool d : state_.keyDown)
-        if (d) return true;
-    for (bool d : state_.mouseDown)
-        if (d) return true;
-    return false;
-}
-
 const char* TouchPhaseName(TouchPhase p) {
     switch (p) {
         case TouchPhase::Began:

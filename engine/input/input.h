@@ -28,7 +28,6 @@ class Gyroscope {
     bool enabled = false;
     // Radians per second about the device axes.
     Vec3 rotationRateUnbiased() const { return enabled ? rate_ : Vec3{}; }
-    Vec3 rotationRate() const { return rotationRateUnbiased(); }
     // Unit-ish vector in device axes; (0, -1, 0) for a device held upright.
     Vec3 gravity() const { return enabled ? gravity_ : Vec3{}; }
 
@@ -70,7 +69,6 @@ class Input {
     static bool GetKey(Key k) { return state_.keyHeld[KeyIndex(k)]; }
     static bool GetKeyDown(Key k) { return state_.keyDown[KeyIndex(k)]; }
     static bool GetKeyUp(Key k) { return state_.keyUp[KeyIndex(k)]; }
-    static bool anyKeyDown();
 
     static const InputState& state() { return state_; }
 

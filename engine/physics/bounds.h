@@ -13,11 +13,6 @@ struct Bounds {
 
     constexpr Bounds() = default;
     Bounds(Vec3 c, Vec3 size) : center(c), extents(Abs(size) * 0.5f) {}
-    static Bounds FromMinMax(Vec3 mn, Vec3 mx) {
-        Bounds b;
-        b.SetMinMax(mn, mx);
-        return b;
-    }
 
     Vec3 size() const { return extents * 2.0f; }
     Vec3 min() const { return center - extents; }
@@ -35,11 +30,6 @@ struct Bounds {
         Vec3 mn = min(), mx = max();
         return p.x >= mn.x && p.x <= mx.x && p.y >= mn.y && p.y <= mx.y && p.z >= mn.z &&
                p.z <= mx.z;
-    }
-    bool Intersects(const Bounds& o) const {
-        Vec3 a0 = min(), a1 = max(), b0 = o.min(), b1 = o.max();
-        return a0.x <= b1.x && a1.x >= b0.x && a0.y <= b1.y && a1.y >= b0.y && a0.z <= b1.z &&
-               a1.z >= b0.z;
     }
     bool operator==(const Bounds&) const = default;
 

@@ -610,16 +610,6 @@ void BulletWorld::AddBodyForce(Handle h, Vec3 f) {
     if (b && b->rb && f.IsFinite()) b->force += ToBt(f);
 }
 
-void BulletWorld::AddBodyImpulse(Handle h, Vec3 j) {
-    BodyRec* b = impl_->GetBody(h);
-    if (b && b->rb && j.IsFinite()) b->rb->applyCentralImpulse(ToBt(j));
-}
-
-Motion BulletWorld::BodyMotion(Handle h) const {
-    const BodyRec* b = impl_->GetBody(h);
-    return b ? b->desc.motion : Motion::Static;
-}
-
 bool BulletWorld::IsBody(Handle h) const {
     return impl_->GetBody(h) != nullptr;
 }
@@ -764,18 +754,6 @@ void BulletWorld::SetShapeBody(Handle h, Handle body) {
 
 bool BulletWorld::IsShape(Handle h) const {
     return impl_->GetShape(h) != nullptr;
-}
-
-void BulletWorld::ShapeAabb(Handle h, Vec3& mn, Vec3& mx) const {
-    const ShapeRec* s = impl_->GetShape(h);
-    if (!s) {
-        mn = mx = {};
-        return;
-    }
-    btVector3 a, b;
-    s->shape->getAabb(impl_->ShapeWorld(*s), a, b);
-    mn = FromBt(a);
-    mx = FromBt(b);
 }
 
 // --- simulation ---
@@ -1016,9 +994,6 @@ void BulletWorld::OverlapSphere(Vec3 center, float radius, QueryFilter f,
 
 size_t BulletWorld::shapeCount() const {
     return impl_->liveShapes;
-}
-size_t BulletWorld::bodyCount() const {
-    return impl_->liveBodies;
 }
 int BulletWorld::broadphasePairCount() const {
     return impl_->world.getPairCache()->getNumOverlappingPairs();

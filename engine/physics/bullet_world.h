@@ -149,8 +149,6 @@ class BulletWorld {
     Vec3 BodyAngularVelocity(Handle b) const;
     // Force in newtons for the next step; impulse in newton seconds, now.
     void AddBodyForce(Handle b, Vec3 f);
-    void AddBodyImpulse(Handle b, Vec3 j);
-    Motion BodyMotion(Handle b) const;
     bool IsBody(Handle b) const;
 
     // --- shapes ---
@@ -168,8 +166,6 @@ class BulletWorld {
     void SetShapeMaterial(Handle s, float friction, float restitution);
     void SetShapeBody(Handle s, Handle body);
     bool IsShape(Handle s) const;
-    // World AABB as Bullet sees it (margins included).
-    void ShapeAabb(Handle s, Vec3& mn, Vec3& mx) const;
 
     // --- simulation ---
     // One step of dt seconds; afterwards contacts() lists the touching pairs.
@@ -189,7 +185,6 @@ class BulletWorld {
     void OverlapSphere(Vec3 center, float radius, QueryFilter f, std::vector<RayHit>& out) const;
 
     size_t shapeCount() const;
-    size_t bodyCount() const;
     // Broadphase pairs Bullet currently tracks (for benchmarks and tests).
     int broadphasePairCount() const;
 

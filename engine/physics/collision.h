@@ -29,8 +29,6 @@ struct Collision {
     // Up to four points; none on an exit.
     ContactPoint contacts[4];
     int contactCount = 0;
-
-    const ContactPoint& GetContact(int i) const { return contacts[i]; }
 };
 
 }  // namespace cv

@@ -75,7 +75,6 @@ class PhysicsSystem : public WorldSystem {
     void SyncTransforms();
 
     // --- for tests and benchmarks ---
-    size_t colliderCount() const { return colliders_.size(); }
     size_t touchingPairCount() const { return pairs_.size(); }
     int broadphasePairCount() const;
     phys::BulletWorld& bullet() { return *world_; }

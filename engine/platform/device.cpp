@@ -32,10 +32,6 @@ void Device::SetSafeArea(Rect r) {
     safe_area_ = r;
 }
 
-void Device::ClearSafeArea() {
-    has_safe_area_ = false;
-}
-
 void Device::Vibrate() {
     ++vibrations_;
     if (headless_) Log::Info("device: vibrate ({})", vibrations_);

@@ -30,7 +30,6 @@ class Device {
     // pixels, origin bottom left. The whole screen unless set.
     static Rect safeArea();
     static void SetSafeArea(Rect r);
-    static void ClearSafeArea();
 
     // Seconds of no input before the screen dims; kNeverSleep keeps it lit.
     static constexpr int kNeverSleep = -1;

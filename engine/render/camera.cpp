@@ -62,11 +62,6 @@ void Camera::SetReplacementShader(const Shader* shader, std::string tag) {
     replacement_tag_ = shader ? std::move(tag) : std::string();
 }
 
-void Camera::ResetReplacementShader() {
-    replacement_ = nullptr;
-    replacement_tag_.clear();
-}
-
 float Camera::TargetWidth() const {
     return static_cast<float>(targetTexture ? targetTexture->width() : Screen::width());
 }
@@ -92,9 +87,6 @@ Rect Camera::pixelRect() const {
 
 int Camera::pixelWidth() const {
     return static_cast<int>(std::lround(pixelRect().width));
-}
-int Camera::pixelHeight() const {
-    return static_cast<int>(std::lround(pixelRect().height));
 }
 
 float Camera::aspect() const {

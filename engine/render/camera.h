@@ -51,20 +51,17 @@ class Camera : public Component {
     // Draws every object with `shader` instead of its own. With a tag, only
     // objects whose shader carries that tag are drawn (the backend's business).
     void SetReplacementShader(const Shader* shader, std::string tag);
-    void ResetReplacementShader();
     const Shader* replacementShader() const { return replacement_; }
     const std::string& replacementTag() const { return replacement_tag_; }
 
     // The part of `rect` on the target, in pixels.
     Rect pixelRect() const;
     int pixelWidth() const;
-    int pixelHeight() const;
     // Width over height of pixelRect (1 when it is empty).
     float aspect() const;
 
     Mat4 projectionMatrix() const;
     Mat4 worldToCameraMatrix() const;
-    Mat4 cameraToWorldMatrix() const { return worldToCameraMatrix().Inverse(); }
 
     Vec3 WorldToViewportPoint(Vec3 world) const;
     Vec3 WorldToScreenPoint(Vec3 world) const;

@@ -32,7 +32,6 @@ class LineRenderer : public Renderer {
 
     // Width and colour at `t` (0 at the first point, 1 at the last).
     float WidthAt(float t) const { return LerpUnclamped(startWidth, endWidth, Clamp01(t)); }
-    Color ColorAt(float t) const { return Color::Lerp(startColor, endColor, t); }
 
     void Collect(CameraPass& pass) const override;
 

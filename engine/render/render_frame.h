@@ -89,13 +89,6 @@ struct RenderFrame {
     FogState fog;
     Color ambient;
     const PropertyBlock* globals = nullptr;  // Shader's global values
-
-    // Number of mesh draws over all passes.
-    size_t DrawCount() const {
-        size_t n = 0;
-        for (const CameraPass& p : passes) n += p.draws.size();
-        return n;
-    }
 };
 
 }  // namespace cv

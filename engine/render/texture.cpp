@@ -39,13 +39,6 @@ void Texture::SetAnisoLevel(int level) {
 Texture2D::Texture2D(int width, int height)
     : Texture(width, height), pixels_(static_cast<size_t>(this->width()) * this->height() * 4, 0) {}
 
-Color Texture2D::GetPixel(int x, int y) const {
-    x = ClampInt(x, 0, width() - 1);
-    y = ClampInt(y, 0, height() - 1);
-    const uint8_t* p = &pixels_[(static_cast<size_t>(y) * width() + x) * 4];
-    return {p[0] / 255.0f, p[1] / 255.0f, p[2] / 255.0f, p[3] / 255.0f};
-}
-
 void Texture2D::SetPixel(int x, int y, Color c) {
     if (x < 0 || y < 0 || x >= width() || y >= height()) return;
     uint8_t* p = &pixels_[(static_cast<size_t>(y) * width() + x) * 4];

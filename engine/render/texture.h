@@ -51,13 +51,11 @@ class Texture2D : public Texture {
     // Sizes are clamped to 1..kMaxSize. Starts transparent black.
     Texture2D(int width, int height);
 
-    Color GetPixel(int x, int y) const;    // clamped to the edges
     void SetPixel(int x, int y, Color c);  // outside: ignored
     void Fill(Color c);
     // Marks the pixels as changed (the backend re-uploads).
     void Apply() { Touch(); }
     const std::vector<uint8_t>& pixels() const { return pixels_; }
-    std::vector<uint8_t>& mutablePixels() { return pixels_; }
 
   private:
     std::vector<uint8_t> pixels_;

@@ -59,11 +59,6 @@ bool EventSystem::IsPointerOverGameObject(int pointerId) const {
     return it != pointers_.end() && it->second.over;
 }
 
-GameObject* EventSystem::pressTarget(int pointerId) const {
-    auto it = pointers_.find(pointerId);
-    return it != pointers_.end() && it->second.down ? it->second.press.get() : nullptr;
-}
-
 GameObject* EventSystem::RaycastTop(Vec2 screen) const {
     World* w = World::currentOrNull();
     if (!w) return nullptr;

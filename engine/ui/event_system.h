@@ -30,8 +30,6 @@ class EventSystem : public WorldSystem, public InputListener, public WidgetLocat
     bool IsPointerOverGameObject(int pointerId = -1) const;
     // The object of the top raycast target under a screen point, or null.
     GameObject* RaycastTop(Vec2 screen) const;
-    // The object that took this pointer's press while it is held, or null.
-    GameObject* pressTarget(int pointerId) const;
 
     void OnInput() override;
     void OnInputReady() override { Process(); }

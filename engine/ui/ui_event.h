@@ -44,7 +44,6 @@ class UiEvent {
     // Listeners added from code run after the bindings. They belong to this
     // widget only: a copy made by Instantiate starts without them.
     void AddListener(Listener l) { listeners_.list.push_back(std::move(l)); }
-    void RemoveAllListeners() { listeners_.list.clear(); }
     size_t listenerCount() const { return listeners_.list.size(); }
 
     void Invoke(const OpArg& value = {}) const;

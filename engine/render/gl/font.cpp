@@ -89,10 +89,6 @@ float Font::Ascent(float size) const {
     return float(impl_->ascent) * impl_->Scale(size);
 }
 
-float Font::Descent(float size) const {
-    return -float(impl_->descent) * impl_->Scale(size);
-}
-
 float Font::LineHeight(float size) const {
     return float(impl_->ascent - impl_->descent + impl_->lineGap) * impl_->Scale(size);
 }

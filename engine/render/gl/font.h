@@ -40,8 +40,7 @@ class Font {
                                       std::string* error = nullptr);
     ~Font();
 
-    float Ascent(float size) const;   // above the baseline, > 0
-    float Descent(float size) const;  // below the baseline, > 0
+    float Ascent(float size) const;  // above the baseline, > 0
     float LineHeight(float size) const;
     float Advance(char32_t cp, float size) const;
     float Kerning(char32_t a, char32_t b, float size) const;

@@ -21,7 +21,6 @@ class GlMesh {
     GlMesh& operator=(const GlMesh&) = delete;
 
     void Draw() const;
-    int indexCount() const { return count_; }
 
   private:
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
