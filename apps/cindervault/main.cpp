@@ -45,7 +45,7 @@ const CLI::Validator kFinite(
 struct Options {
     bool headless = false;
     std::optional<std::string> dataDir;
-    std::string assets = CV_DEFAULT_ASSETS;
+    std::string assets = cv::RootBesideExecutable(CV_INSTALLED_ASSETS, CV_DEFAULT_ASSETS).string();
     int scene = 0;
     uint64_t seed = 1;
     double fixedDt = 1.0 / 60.0;
@@ -201,6 +201,7 @@ int main(int argc, char** argv) {
     });
 
     cv::Resources::SetRoot(o.assets);
+    if (logFile) logFile << "game data: " << o.assets << '\n';
     // Declared before the world, so the world (and its GL backend) goes first.
     std::unique_ptr<cv::DesktopApp> desktop;
     if (!o.headless) {

@@ -95,4 +95,12 @@ void DataDirs::CreateAll() const {
     for (const fs::path* p : {&data, &config, &state, &cache}) CreateDirectories(*p);
 }
 
+fs::path RootBesideExecutable(const fs::path& relative, const fs::path& fallback) {
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec) return fallback;
+    const fs::path root = (exe.parent_path() / relative).lexically_normal();
+    return fs::is_directory(root, ec) ? root : fallback;
+}
+
 }  // namespace cv

@@ -44,6 +44,12 @@ struct DataDirs {
     void CreateAll() const;
 };
 
+// The data root of an installed program: `relative` taken from the folder that
+// holds the running executable (e.g. "../share/NAME/assets"), when that folder
+// exists; otherwise `fallback` (a build tree runs on the source tree's assets).
+std::filesystem::path RootBesideExecutable(const std::filesystem::path& relative,
+                                           const std::filesystem::path& fallback);
+
 // Creates `dir` and its missing parents, each new one with mode 0700.
 void CreateDirectories(const std::filesystem::path& dir);
 
