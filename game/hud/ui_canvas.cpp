@@ -109,11 +109,11 @@ std::shared_ptr<cv::Material> MaterialOf(const cv::Image* img) {
 }
 
 // The first object of this name on or below `root`, inactive ones included.
-cv::GameObject* FindBelow(const cv::GameObject* root, std::string_view name) {
+cv::GameObject* FindBelow(cv::GameObject* root, std::string_view name) {
     if (!root) return nullptr;
     cv::GameObject* found = nullptr;
-    root->Walk(true, [&](const cv::GameObject& g) {
-        if (g.name == name) found = const_cast<cv::GameObject*>(&g);
+    root->Walk(true, [&](cv::GameObject& g) {
+        if (g.name == name) found = &g;
         return found == nullptr;
     });
     return found;
@@ -164,7 +164,31 @@ void UI_Canvas::Start() {
     cv::Transform* finish = transform()->Find("UI_Finish");
     _FinishUI = finish ? finish->gameObject() : nullptr;
 
-    // Sound.
+    StartSound();
+    MakeMarkers();
+
+    // The radar and its dots; dots the data starts hidden count too.
+    _MonsterPoint.clear();
+    if (cv::Image* radar = _UI_Ladar.get())
+        for (cv::Image* img : radar->gameObject()->GetComponentsInChildren<cv::Image>(true))
+            _MonsterPoint.emplace_back(img);
+
+    // No medical kit and no shock at difficulty 2.
+    if (!Difficulty::Current().medicalAndShock) {
+        if (_UI_MedicalButton) _UI_MedicalButton->gameObject()->SetActive(false);
+        SetActive(_UI_Shock, false);
+    }
+
+    LoadSettingsWidgets();
+    cv::Time::SetTimeScale(1);
+
+    PlaceDisplayGroups();
+    ResetDeadScreen();
+    ResetMedicalKit();
+}
+
+// The mixer at the stored volume, and the mute button to match.
+void UI_Canvas::StartSound() {
     try {
         _GlobeAudio = cv::AudioMixer::Load(kMixer);
     } catch (const cv::LoadError& e) {
@@ -174,10 +198,12 @@ void UI_Canvas::Start() {
     const bool sound = cv::Prefs::GetInt(keys::GolbeVolume) <= 0;
     if (_GlobeAudio) _GlobeAudio->SetFloat(kMixerVolume, sound ? 0.0f : kMutedDb);
     ShowMuteButton(sound, cv::Color::Gray());
+}
 
-    // Start-point markers, one per start point in order; only the first shows at first, the
-    // level controller shows the next one at each stage break. Markers draw just above the
-    // radar's group.
+// Start-point markers, one per start point in order; only the first shows at first, the
+// level controller shows the next one at each stage break. Markers draw just above the
+// radar's group. Then one end-point marker per end point.
+void UI_Canvas::MakeMarkers() {
     int at = _UI_Right && _UI_Right->transform()->parent() == transform()
                  ? _UI_Right->transform()->GetSiblingIndex() + 1
                  : -1;
@@ -197,44 +223,38 @@ void UI_Canvas::Start() {
     for (size_t i = 0; i < EndPos.size(); ++i)
         if (cv::GameObject* m = Marker(transform(), "", cv::Color::Green(), at))
             EndRect.emplace_back(m);
+}
 
-    // The radar and its dots; dots the data starts hidden count too.
-    _MonsterPoint.clear();
-    if (cv::Image* radar = _UI_Ladar.get())
-        for (cv::Image* img : radar->gameObject()->GetComponentsInChildren<cv::Image>(true))
-            _MonsterPoint.emplace_back(img);
-
-    // No medical kit and no shock at difficulty 2.
-    if (!Difficulty::Current().medicalAndShock) {
-        if (_UI_MedicalButton) _UI_MedicalButton->gameObject()->SetActive(false);
-        SetActive(_UI_Shock, false);
-    }
-
-    // Settings widgets from the store; a change reaches the bound operations.
+// Settings widgets from the store; a change reaches the bound operations.
+void UI_Canvas::LoadSettingsWidgets() {
     if (cv::Slider* s = _TouchCamera.get())
         s->SetValue(cv::Prefs::GetFloat(keys::TouchCameraSpeed));
     if (cv::Slider* s = _GyroCamera.get()) s->SetValue(cv::Prefs::GetFloat(keys::GyroCameraSpeed));
     if (cv::Toggle* t = _SafeScreen.get())
         t->SetIsOn(cv::Prefs::GetInt(keys::SafeScreenPoint) <= 0);
     if (cv::Toggle* t = _VibrateMode.get()) t->SetIsOn(cv::Prefs::GetInt(keys::Handheld) <= 0);
+}
 
-    cv::Time::SetTimeScale(1);
-
-    // Display groups, in screen pixels.
+// Display groups, in screen pixels.
+void UI_Canvas::PlaceDisplayGroups() {
     PlaceLeftGroup(_SafeScreen && _SafeScreen->isOn);
     if (_UI_Right) {
         const float y =
             _UI_Left ? _UI_Left->transform()->position().y : _UI_Right->transform()->position().y;
         _UI_Right->transform()->SetPosition({static_cast<float>(cv::Screen::width()), y, 0});
     }
+}
 
-    // Dead screen.
+// The dead screen hidden, its dissolve back at the start.
+void UI_Canvas::ResetDeadScreen() {
     _DeadM.reset();
     if (_UI_Dead) _DeadM = MaterialOf(_UI_Dead->GetComponentInChildren<cv::Image>(true));
     if (_DeadM) _DeadM->SetFloat(kDissolve, -1);
     SetActive(_UI_Dead, false);
+}
 
-    // Medical kit.
+// The medical kit's cooldown indicator reset; the kit hidden until it is bought.
+void UI_Canvas::ResetMedicalKit() {
     _MedicalMaterial.reset();
     if (cv::Button* b = _UI_MedicalButton.get()) _MedicalMaterial = MaterialOf(b->image());
     if (_MedicalMaterial) {
@@ -446,7 +466,6 @@ void UI_Canvas::Mute() {
 
 void UI_Canvas::Continue() {
     using M = MonsterSource;
-    using P = PlayerController;
     // The field is cleared; monsters held back for the interrupted stage go too, or the
     // replay would release them into it.
     for (const auto& m : M::_Monsters) cv::Destroy(m);
@@ -462,7 +481,30 @@ void UI_Canvas::Continue() {
         t->color = cv::Color::Green();
     }
 
-    // The defences as they stood at the stage start.
+    RestoreDefences();
+
+    UI_Fire::PointDown = false;
+    SetActive(_UI_Dead, false);
+    SetActive(_UI_Failed, false);
+
+    RevivePlayer();
+
+    cv::Time::SetTimeScale(1);
+    SetBodyBool("Fire", false);
+    if (_DeadM) _DeadM->SetFloat(kDissolve, 0);
+
+    StepStageBack();
+
+    M::_SubsetNum = 0;
+    if (cv::Transform* start = transform()->Find("UI_Start")) start->gameObject()->SetActive(true);
+
+    RestoreStock();
+    PlacePlayerAtStart();
+}
+
+// The defences as they stood at the stage start.
+void UI_Canvas::RestoreDefences() {
+    using M = MonsterSource;
     cv::World& world = cv::World::current();
     DestroyAllNow(UI_Box::_Palisade1Transforms);
     UI_Box::_Palisade1Transforms.clear();
@@ -483,12 +525,11 @@ void UI_Canvas::Continue() {
         if (cv::Transform* w = copy->transform()->Find("W")) w->gameObject()->SetActive(false);
         if (auto* volume = copy->GetComponent<cv::Collider>()) volume->SetEnabled(true);
     }
+}
 
-    UI_Fire::PointDown = false;
-    SetActive(_UI_Dead, false);
-    SetActive(_UI_Failed, false);
-
-    // The player back to full life.
+// The player back to full life.
+void UI_Canvas::RevivePlayer() {
+    using P = PlayerController;
     if (cv::GameObject* health = P::_UI_Health.get()) {
         Tint(P::_UI_Health, cv::Color::Green());
         if (auto* a = health->GetComponent<cv::Animator>()) {
@@ -500,12 +541,11 @@ void UI_Canvas::Continue() {
     P::_SLow = 1;
     if (cv::Animator* body = P::_Ani.get()) body->SetEnabled(true);
     P::_InFire = 0;
+}
 
-    cv::Time::SetTimeScale(1);
-    SetBodyBool("Fire", false);
-    if (_DeadM) _DeadM->SetFloat(kDissolve, 0);
-
-    // The stage counter goes back one, so the start button replays the same stage.
+// The stage counter goes back one, so the start button replays the same stage.
+void UI_Canvas::StepStageBack() {
+    using M = MonsterSource;
     if (M::MonsterNum > 0) {
         --M::MonsterNum;
         if (cv::GameObject* go = cv::GameObject::Find("UI_MonserStage"))
@@ -516,19 +556,22 @@ void UI_Canvas::Continue() {
                 label->text = std::to_string(M::MonsterNum) + "|" + total;
             }
     }
+}
 
-    M::_SubsetNum = 0;
-    if (cv::Transform* start = transform()->Find("UI_Start")) start->gameObject()->SetActive(true);
-
-    // Stock and money of the stage start, plus the continue money.
+// Stock and money of the stage start, plus the continue money.
+void UI_Canvas::RestoreStock() {
+    using M = MonsterSource;
     UI_Box::AutoGunNum = static_cast<int>(M::_ReliveGunNum.x);
     UI_Box::AutoFireNum = static_cast<int>(M::_ReliveGunNum.y);
     UI_Box::ElectNetNum = static_cast<int>(M::_ReliveGunNum.z);
     M::_Money = static_cast<int>(M::_ReliveGunNum.w) + kContinueMoney;
-    if (cv::Text* t = M::_UI_Moneys.get()) t->text = "$" + std::to_string(M::_Money);
+    M::ShowMoney();
     UI_Box::RefUIBox();
+}
 
-    // The player at the starting place, a unit above it.
+// The player at the starting place, a unit above it.
+void UI_Canvas::PlacePlayerAtStart() {
+    using P = PlayerController;
     if (cv::GameObject* player = cv::GameObject::Find("Player")) {
         auto* agent = player->GetComponent<cv::NavMeshAgent>();
         if (agent) agent->SetEnabled(false);

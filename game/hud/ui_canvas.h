@@ -68,6 +68,20 @@ class UI_Canvas : public cv::Component {
     float medicalTimeLeft() const { return _MedicalActTime; }
 
   private:
+    // Start, in its order.
+    void StartSound();
+    void MakeMarkers();
+    void LoadSettingsWidgets();
+    void PlaceDisplayGroups();
+    void ResetDeadScreen();
+    void ResetMedicalKit();
+    // Continue, in its order.
+    void RestoreDefences();
+    void RevivePlayer();
+    void StepStageBack();
+    void RestoreStock();
+    void PlacePlayerAtStart();
+
     void DeathAndFailureChecks();
     void LeaveSightView();
     cv::Routine FlipBackToNormalView();
