@@ -110,6 +110,25 @@ void GlRenderBackend::DrawPass(const RenderFrame& f, const CameraPass& p) {
     glScissor(x0, y0, x1 - x0, y1 - y0);
     glEnable(GL_SCISSOR_TEST);
     bool depthOnly = target->kind() == GlTarget::Kind::Depth;
+    Clear(p, depthOnly);
+
+    GlView view{p.view, p.projection};
+    const std::vector<GlDrawItem> draws = DrawItemsOf(p);
+    if (depthOnly) {
+        device_.scene().DrawDepth(view, draws);
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+
+    const GlLighting light = LightingOf(f, p);
+    device_.scene().Draw(view, light, draws);
+
+    DrawLinesAndBillboards(p, view, light);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+// Clears what the camera's flags ask for; a depth target has no colour to clear.
+void GlRenderBackend::Clear(const CameraPass& p, bool depthOnly) {
     switch (p.clearFlags) {
         case CameraClearFlags::Skybox:
         case CameraClearFlags::SolidColor:
@@ -127,8 +146,10 @@ void GlRenderBackend::DrawPass(const RenderFrame& f, const CameraPass& p) {
         case CameraClearFlags::Nothing:
             break;
     }
+}
 
-    GlView view{p.view, p.projection};
+// The pass's meshes as the device draws them, posed where a skin moved them.
+std::vector<GlDrawItem> GlRenderBackend::DrawItemsOf(const CameraPass& p) {
     std::vector<GlDrawItem> draws;
     draws.reserve(p.draws.size());
     for (const DrawItem& d : p.draws) {
@@ -162,12 +183,11 @@ void GlRenderBackend::DrawPass(const RenderFrame& f, const CameraPass& p) {
         }
         draws.push_back(g);
     }
-    if (depthOnly) {
-        device_.scene().DrawDepth(view, draws);
-        glDisable(GL_SCISSOR_TEST);
-        return;
-    }
+    return draws;
+}
 
+// The frame's ambient, fog and sun; the shadow map only for the view onto the screen.
+GlLighting GlRenderBackend::LightingOf(const RenderFrame& f, const CameraPass& p) const {
     GlLighting light;
     light.ambient = f.ambient;
     light.fog = f.fog.on;
@@ -195,8 +215,12 @@ void GlRenderBackend::DrawPass(const RenderFrame& f, const CameraPass& p) {
             light.shadowMatrix = mat->second;
         }
     }
-    device_.scene().Draw(view, light, draws);
+    return light;
+}
 
+// Lines, particles and billboards, drawn after the meshes.
+void GlRenderBackend::DrawLinesAndBillboards(const CameraPass& p, const GlView& view,
+                                             const GlLighting& light) {
     std::vector<GlLineItem> lines;
     for (const LineItem& l : p.lines) {
         Color tint = l.material ? l.material->color() : Color::White();
@@ -215,7 +239,6 @@ void GlRenderBackend::DrawPass(const RenderFrame& f, const CameraPass& p) {
         bills.push_back({b.position, b.size, b.rotation, Mul(b.color, tint)});
     }
     device_.scene().DrawBillboards(view, light, bills);
-    glDisable(GL_SCISSOR_TEST);
 }
 
 void GlRenderBackend::PosesFromAnimators() {

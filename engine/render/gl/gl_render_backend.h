@@ -19,6 +19,9 @@ namespace cv {
 class GlDevice;
 class GlHud;
 class GlTarget;
+struct GlDrawItem;
+struct GlLighting;
+struct GlView;
 class Mesh;
 class ParticleSystem;
 
@@ -48,6 +51,10 @@ class GlRenderBackend : public RenderBackend {
     struct Target;
     GlTarget& TargetFor(const RenderTexture& t);
     void DrawPass(const RenderFrame& f, const CameraPass& p);
+    void Clear(const CameraPass& p, bool depthOnly);
+    std::vector<GlDrawItem> DrawItemsOf(const CameraPass& p);
+    GlLighting LightingOf(const RenderFrame& f, const CameraPass& p) const;
+    void DrawLinesAndBillboards(const CameraPass& p, const GlView& view, const GlLighting& light);
     void Evict();
     // Draw matrices moved by animator poses, by mesh: (as collected, as drawn).
     void PosesFromAnimators();
