@@ -98,6 +98,32 @@ std::optional<PadButton> PadOf(int b) {
     }
 }
 
+// Sticks up and right are positive; a trigger is a button, down past half way.
+std::optional<DesktopEvent> AxisEventOf(const SDL_ControllerAxisEvent& a) {
+    float v = float(a.value) / 32767.0f;
+    switch (a.axis) {
+        case SDL_CONTROLLER_AXIS_LEFTX:
+            return DesktopEvent::Axis(PadAxis::LeftX, v);
+        case SDL_CONTROLLER_AXIS_LEFTY:
+            return DesktopEvent::Axis(PadAxis::LeftY, -v);
+        case SDL_CONTROLLER_AXIS_RIGHTX:
+            return DesktopEvent::Axis(PadAxis::RightX, v);
+        case SDL_CONTROLLER_AXIS_RIGHTY:
+            return DesktopEvent::Axis(PadAxis::RightY, -v);
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+            return DesktopEvent::Pad(PadButton::LeftTrigger, v > 0.5f);
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+            return DesktopEvent::Pad(PadButton::RightTrigger, v > 0.5f);
+        default:
+            return std::nullopt;
+    }
+}
+
+// Left 0, right 1, middle 2; -1 for the rest.
+int MouseButtonOf(uint8_t b) {
+    return b == SDL_BUTTON_LEFT ? 0 : b == SDL_BUTTON_RIGHT ? 1 : b == SDL_BUTTON_MIDDLE ? 2 : -1;
+}
+
 bool Has(const std::vector<Key>& keys, Key k) {
     return std::find(keys.begin(), keys.end(), k) != keys.end();
 }
@@ -153,6 +179,19 @@ bool DesktopApp::BeginFrame() {
     return !window_->closeRequested();
 }
 
+int DesktopApp::FingerSlot(int64_t id, bool make) {
+    for (int i = 1; i < 20; ++i)
+        if (fingers_[i] && fingerIds_[i] == id) return i;
+    if (!make) return 0;
+    for (int i = 1; i < 20; ++i)
+        if (!fingers_[i]) {
+            fingers_[i] = 1;
+            fingerIds_[i] = id;
+            return i;
+        }
+    return 0;
+}
+
 void DesktopApp::Translate() {
     WindowImpl& im = window_->impl();
     int ww = 1, wh = 1;
@@ -163,18 +202,6 @@ void DesktopApp::Translate() {
     auto at = [&](int x, int y) { return Vec2{float(x) * sx, h - float(y) * sy}; };
     auto feed = [&](const DesktopEvent& e) {
         if (input_) input_->Feed(e);
-    };
-    auto slot = [&](SDL_FingerID id, bool make) {
-        for (int i = 1; i < 20; ++i)
-            if (fingers_[i] && fingerIds_[i] == id) return i;
-        if (!make) return 0;
-        for (int i = 1; i < 20; ++i)
-            if (!fingers_[i]) {
-                fingers_[i] = 1;
-                fingerIds_[i] = id;
-                return i;
-            }
-        return 0;
     };
     for (const SDL_Event& e : im.events) {
         switch (e.type) {
@@ -193,10 +220,7 @@ void DesktopApp::Translate() {
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
                 if (e.button.which == SDL_TOUCH_MOUSEID) break;  // touches come as touches
-                int b = e.button.button == SDL_BUTTON_LEFT     ? 0
-                        : e.button.button == SDL_BUTTON_RIGHT  ? 1
-                        : e.button.button == SDL_BUTTON_MIDDLE ? 2
-                                                               : -1;
+                int b = MouseButtonOf(e.button.button);
                 if (b < 0) break;
                 // Aiming reads raw motion: the pointer must not stop at the screen's edge.
                 if (b == bindings_->aimMouseButton)
@@ -214,7 +238,7 @@ void DesktopApp::Translate() {
             case SDL_FINGERDOWN:
             case SDL_FINGERMOTION:
             case SDL_FINGERUP: {
-                int f = slot(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+                int f = FingerSlot(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
                 if (!f) break;
                 Vec2 p{e.tfinger.x * float(window_->width()), h - e.tfinger.y * h};
                 auto t = e.type == SDL_FINGERDOWN ? DesktopEvent::Type::TouchDown
@@ -238,32 +262,9 @@ void DesktopApp::Translate() {
                 if (auto p = PadOf(e.cbutton.button))
                     feed(DesktopEvent::Pad(*p, e.type == SDL_CONTROLLERBUTTONDOWN));
                 break;
-            case SDL_CONTROLLERAXISMOTION: {
-                float v = float(e.caxis.value) / 32767.0f;
-                switch (e.caxis.axis) {
-                    case SDL_CONTROLLER_AXIS_LEFTX:
-                        feed(DesktopEvent::Axis(PadAxis::LeftX, v));
-                        break;
-                    case SDL_CONTROLLER_AXIS_LEFTY:
-                        feed(DesktopEvent::Axis(PadAxis::LeftY, -v));
-                        break;
-                    case SDL_CONTROLLER_AXIS_RIGHTX:
-                        feed(DesktopEvent::Axis(PadAxis::RightX, v));
-                        break;
-                    case SDL_CONTROLLER_AXIS_RIGHTY:
-                        feed(DesktopEvent::Axis(PadAxis::RightY, -v));
-                        break;
-                    case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
-                        feed(DesktopEvent::Pad(PadButton::LeftTrigger, v > 0.5f));
-                        break;
-                    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
-                        feed(DesktopEvent::Pad(PadButton::RightTrigger, v > 0.5f));
-                        break;
-                    default:
-                        break;
-                }
+            case SDL_CONTROLLERAXISMOTION:
+                if (auto a = AxisEventOf(e.caxis)) feed(*a);
                 break;
-            }
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                     SDL_SetRelativeMouseMode(SDL_FALSE);

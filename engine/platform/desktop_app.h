@@ -71,6 +71,9 @@ class DesktopApp {
   private:
     DesktopApp();
     void Translate();
+    // The slot (1..19) of a touch-screen finger; a new one takes a free slot when `make`.
+    // 0: none.
+    int FingerSlot(int64_t id, bool make);
 
     DesktopOptions opts_;
     std::unique_ptr<Window> window_;
