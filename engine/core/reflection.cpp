@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <limits>
 #include <map>
-#include <mutex>
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
