@@ -8,6 +8,8 @@ difficulty="${1:-1}"
 bin="${2:-build/release/bin/cindervault}"
 data="$(mktemp -d)"
 trap 'rm -rf "$data"' EXIT
+# The menu first, as a player would open the game: it hands out the starter items.
+"$bin" --headless --data-dir "$data" --scene 1 --seconds 1 >/dev/null
 printf '%-6s %-9s %-8s %5s %5s %5s %6s %8s %7s %7s\n' \
     level name outcome stars kills lives money sim_s wall_s ratio
 for scene in $(seq 2 17); do

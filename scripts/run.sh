@@ -9,6 +9,8 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ "$#" -eq 0 ]; the
     echo "cindervault: no display found: the bot plays the first level instead"
     data="$(mktemp -d)"
     trap 'rm -rf "$data"' EXIT
+    # The menu first, as a player would open the game: it hands out the starter items.
+    build/release/bin/cindervault --headless --data-dir "$data" --scene 1 --seconds 1 >/dev/null
     build/release/bin/cindervault --headless --data-dir "$data" --scene 2 --fixed-dt 0.02 \
         --autoplay 1 --progress 10
     exit 0

@@ -27,7 +27,7 @@ bool Shown(const cv::GameObject* screen) {
 // The outcome shown on screen, or empty while the level runs.
 std::string ScreenOutcome() {
     if (Shown(UI_Canvas::_FinishUI.get())) return "cleared";
-    const cv::World* world = cv::World::current_or_null();
+    const cv::World* world = cv::World::currentOrNull();
     const UI_Canvas* hud = world ? world->FindObjectOfType<UI_Canvas>(true) : nullptr;
     if (hud && Shown(hud->_UI_Failed.get())) return "failed";
     if (hud && Shown(hud->_UI_Dead.get())) return "dead";
@@ -77,7 +77,7 @@ cv::Vec2 ScreenCentre(const char* widget) {
 AutoPlayStatus AutoPlayer::Status() {
     AutoPlayStatus s;
     s.stage = MonsterSource::MonsterNum;
-    const cv::World* world = cv::World::current_or_null();
+    const cv::World* world = cv::World::currentOrNull();
     if (const MonsterSource* ms = world ? world->FindObjectOfType<MonsterSource>(true) : nullptr)
         s.stages = ms->SceneCount;
     for (const auto& r : MonsterSource::_Monsters) s.monsters += r ? 1 : 0;

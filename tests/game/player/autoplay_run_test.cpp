@@ -1,4 +1,4 @@
-// End to end: the bot plays the first level through the controls, the same way twice for one
+// End to end: the bot clears the first level through the controls, the same way twice for one
 // seed; the fast-forward button cycles its speeds.
 
 #include <gtest/gtest.h>
@@ -34,24 +34,29 @@ struct AutoplayRun : ::testing::Test {
     }
 };
 
-TEST_F(AutoplayRun, PlaysTheFirstLevelTheSameWayForOneSeed) {
+TEST_F(AutoplayRun, ClearsTheFirstLevelTheSameWayForOneSeed) {
     std::string dumps[2];
     for (int i = 0; i < 2; ++i) {
         const fs::path data = dir / std::to_string(i);
+        // A fresh store opens the menu first, which hands out the starter weapons.
+        cvtest::GameRun menu =
+            cvtest::RunGame("--headless --scene 1 --seconds 1 --data-dir " + data.string());
+        ASSERT_EQ(menu.code, 0) << menu.out;
         cvtest::GameRun r = cvtest::RunGame(
             "--headless --scene 2 --seed 5 --fixed-dt 0.05 "
-            "--seconds 40 --autoplay 1 --data-dir " +
+            "--autoplay 1 --data-dir " +
             data.string() + " --dump-state " + (data / "dump.json").string());
         ASSERT_EQ(r.code, 0) << r.out;
-        EXPECT_NE(r.out.find("autoplay: level=2 name=Level02 outcome="), std::string::npos)
+        EXPECT_NE(r.out.find("autoplay: level=2 name=Level02 outcome=cleared"), std::string::npos)
             << r.out;
         dumps[i] = Read(data / "dump.json");
     }
     EXPECT_EQ(dumps[0], dumps[1]) << "the same seed, the same play";
-    const cv::Json game = cv::Json::parse(dumps[0])["game"];
-    EXPECT_GE(game["MonsterNum"].get<int>(), 1) << "the bot pressed start";
-    EXPECT_GT(game["_KillMonsters"].get<int>(), 0) << "and hit what it aimed at";
-    EXPECT_EQ(cv::Json::parse(dumps[0])["prefs"]["Level"]["value"], 1);
+    const cv::Json dump = cv::Json::parse(dumps[0]);
+    EXPECT_EQ(dump["game"]["_FinishUI"], true);
+    EXPECT_GE(dump["game"]["PassStarts"].get<int>(), 1) << "at least one star";
+    EXPECT_GT(dump["game"]["_SceneStaticLife"].get<int>(), 0);
+    EXPECT_EQ(dump["prefs"]["Level"]["value"], 1);
 }
 
 TEST_F(AutoplayRun, TheFastForwardButtonCyclesItsSpeeds) {
