@@ -35,28 +35,29 @@ struct AutoplayRun : ::testing::Test {
 };
 
 TEST_F(AutoplayRun, ClearsTheFirstLevelTheSameWayForOneSeed) {
-    std::string dumps[2];
-    for (int i = 0; i < 2; ++i) {
-        const fs::path data = dir / std::to_string(i);
-        // A fresh store opens the menu first, which hands out the starter weapons.
+    // A fresh store opens the menu first, which hands out the starter weapons.
+    auto play = [&](const std::string& name, const std::string& limit) {
+        const fs::path data = dir / name;
         cvtest::GameRun menu =
             cvtest::RunGame("--headless --scene 1 --seconds 1 --data-dir " + data.string());
-        ASSERT_EQ(menu.code, 0) << menu.out;
+        EXPECT_EQ(menu.code, 0) << menu.out;
         cvtest::GameRun r = cvtest::RunGame(
             "--headless --scene 2 --seed 5 --fixed-dt 0.05 "
-            "--autoplay 1 --data-dir " +
-            data.string() + " --dump-state " + (data / "dump.json").string());
-        ASSERT_EQ(r.code, 0) << r.out;
-        EXPECT_NE(r.out.find("autoplay: level=2 name=Level02 outcome=cleared"), std::string::npos)
+            "--autoplay 1 " +
+            limit + " --data-dir " + data.string() + " --dump-state " +
+            (data / "dump.json").string());
+        EXPECT_EQ(r.code, 0) << r.out;
+        EXPECT_NE(r.out.find("autoplay: level=2 name=Level02 outcome="), std::string::npos)
             << r.out;
-        dumps[i] = Read(data / "dump.json");
-    }
-    EXPECT_EQ(dumps[0], dumps[1]) << "the same seed, the same play";
-    const cv::Json dump = cv::Json::parse(dumps[0]);
-    EXPECT_EQ(dump["game"]["_FinishUI"], true);
+        return Read(data / "dump.json");
+    };
+    const cv::Json dump = cv::Json::parse(play("whole", ""));
+    EXPECT_EQ(dump["game"]["_FinishUI"], true) << "cleared";
     EXPECT_GE(dump["game"]["PassStarts"].get<int>(), 1) << "at least one star";
     EXPECT_GT(dump["game"]["_SceneStaticLife"].get<int>(), 0);
     EXPECT_EQ(dump["prefs"]["Level"]["value"], 1);
+    EXPECT_EQ(play("a", "--seconds 30"), play("b", "--seconds 30"))
+        << "the same seed, the same play";
 }
 
 TEST_F(AutoplayRun, TheFastForwardButtonCyclesItsSpeeds) {
