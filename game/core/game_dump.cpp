@@ -5,6 +5,7 @@
 #include "engine/core/world.h"
 #include "engine/platform/state_dump.h"
 #include "game/defences/put_object.h"
+#include "game/defences/put_put.h"
 #include "game/defences/ui_box.h"
 #include "game/hud/ui_canvas.h"
 #include "game/level/monster_source.h"
@@ -37,6 +38,11 @@ void AddBoxState(cv::Json& j) {
     j["_PutsPrefabs"] = slots;
     const cv::GameObject* held = UI_Box::_PutGameObject.get();
     j["_PutGameObject"] = held ? cv::Json(held->name) : cv::Json();
+    if (held) {
+        cv::Vec3 p = held->transform()->position();
+        const auto* probe = held->GetComponentInChildren<PutPut>();
+        j["held"] = {{"position", {p.x, p.y, p.z}}, {"Putable", probe && probe->Putable}};
+    }
     cv::Json placed = cv::Json::array();
     for (const auto& t : UI_Box::_Palisade1Transforms) {
         const cv::Transform* tr = t.get();
