@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/core/output_file.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/prefs/prefs.h"
 #include "game/core/game_progress.h"
@@ -15,7 +16,7 @@ constexpr uintmax_t kMaxSnapshotBytes = 64 * 1024;
 int ExportProgress(const std::filesystem::path& file) {
     const std::string text = game::GameProgress().ToString();
     std::string err;
-    if (!cv::WriteFileAtomically(file, text, &err)) {
+    if (!cv::WriteUserOutput(file, text, &err)) {
         std::fprintf(stderr, "cindervault: %s\n", err.c_str());
         return 1;
     }

@@ -1,12 +1,6 @@
 #include "engine/platform/atomic_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <fstream>
-#include <random>
 
 namespace cv {
 
@@ -18,50 +12,6 @@ bool Fail(std::string* error, const std::filesystem::path& file, const std::stri
 }
 
 }  // namespace
-
-bool WriteFileAtomically(const std::filesystem::path& file, std::string_view bytes,
-                         std::string* error) {
-    // A unique temporary name, so two writers never share one.
-    std::random_device rd;
-    std::filesystem::path tmp = file;
-    tmp += ".tmp" + std::to_string(rd());
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) return Fail(error, file, std::string("cannot write: ") + std::strerror(errno));
-    auto abandon = [&](const char* doing) {
-        std::string why = std::strerror(errno);
-        ::close(fd);
-        ::unlink(tmp.c_str());
-        return Fail(error, file, std::string(doing) + ": " + why);
-    };
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return abandon("cannot write");
-        }
-        done += static_cast<size_t>(n);
-    }
-    if (::fsync(fd) != 0) return abandon("cannot sync");
-    if (::close(fd) != 0) {
-        std::string why = std::strerror(errno);
-        ::unlink(tmp.c_str());
-        return Fail(error, file, "cannot write: " + why);
-    }
-    if (::rename(tmp.c_str(), file.c_str()) != 0) {
-        std::string why = std::strerror(errno);
-        ::unlink(tmp.c_str());
-        return Fail(error, file, "cannot move into place: " + why);
-    }
-    // The rename itself lasts once the folder is synced.
-    std::filesystem::path dir = file.parent_path().empty() ? "." : file.parent_path();
-    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dfd >= 0) {
-        ::fsync(dfd);
-        ::close(dfd);
-    }
-    return true;
-}
 
 std::optional<std::string> ReadFileBounded(const std::filesystem::path& file, uintmax_t maxBytes,
                                            std::string* error) {

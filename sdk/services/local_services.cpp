@@ -13,8 +13,8 @@
 #include <stdexcept>
 
 #include "engine/core/log.h"
+#include "engine/core/output_file.h"
 #include "engine/core/world.h"
-#include "engine/platform/atomic_file.h"
 #include "engine/platform/paths.h"
 #include "sdk/services/overlay.h"
 
@@ -313,8 +313,8 @@ void LocalServices::CommitUpdate(const SavedGame& game, const SavedGameUpdate& u
                 "game services: saved game '{}' changed meanwhile; the longer played "
                 "version is kept",
                 game.fileName);
-        } else if (cv::WriteFileAtomically(cloud_ / (game.fileName + kExtension),
-                                           EncodeSavedGame(next), &err)) {
+        } else if (cv::WriteOwnFile(cloud_, game.fileName + kExtension, EncodeSavedGame(next), true,
+                                    &err)) {
             result = next.meta;
             status = RequestStatus::Success;
         }
