@@ -27,6 +27,8 @@
 #include "engine/prefs/prefs_system.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/event_system.h"
+#include "sdk/ads/ads.h"
+#include "sdk/ads/local_ads.h"
 
 namespace {
 
@@ -250,6 +252,8 @@ int main(int argc, char** argv) {
         world.AddSystem<cv::PrefsSystem>();
         auto& input = world.AddSystem<cv::InputSystem>();
         world.AddSystem<cv::EventSystem>();
+        world.AddSystem<sdk::AdsSystem>(
+            std::make_unique<sdk::LocalAds>(sdk::AdsSettings::FromSettings().local, o.seed));
         world.AddSystem<cv::PhysicsSystem>(cv::PhysicsSettings::FromSettings());
         world.AddSystem<cv::NavMeshSystem>(cv::NavMeshSettings::FromSettings(),
                                            dirs.cache / "navmesh");

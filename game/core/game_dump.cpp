@@ -11,9 +11,11 @@
 #include "game/level/monster_source.h"
 #include "game/player/player_controller.h"
 #include "game/player/ui_fire.h"
+#include "game/services/ads_state.h"
 #include "game/services/game_manager.h"
 #include "game/services/ui_page3.h"
 #include "game/weapons/player_weapons.h"
+#include "game/weapons/ui_page2.h"
 #include "game/weapons/weapon.h"
 
 namespace game {
@@ -99,6 +101,7 @@ cv::Json GameStateJson() {
             j["_UI_Dead"] = Shown(hud->_UI_Dead.get());
             j["_UI_Failed"] = Shown(hud->_UI_Failed.get());
         }
+    j["ads"] = AdsStateJson();
     AddBoxState(j);
     {
         const GameManager& gm = GameManager::Instance();
@@ -110,7 +113,11 @@ cv::Json GameStateJson() {
         j["_PlayerWeapon"] = w->gameObject()->name;
         j["_clips"] = w->_clips;
         j["_Ammo"] = w->_Ammo;
+        j["_HitPower"] = w->_HitPower;
     }
+    if (const cv::World* world = cv::World::current_or_null())
+        if (const UI_Page2* shop = world->FindObjectOfType<UI_Page2>())
+            j["upgradePage"] = shop->StateJson();
     return j;
 }
 
