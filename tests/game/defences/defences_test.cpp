@@ -43,7 +43,7 @@ class DefencesTest : public PlayerWorld {
     cv::GameObject* Target(float ahead, float life, const char* name = "Walker(Clone)") {
         cv::GameObject* root = Make(name, {0, 0, ahead});
         auto* m = root->AddComponent<Monster>();
-        m->set_enabled(false);
+        m->SetEnabled(false);
         m->_MonsterLife = life;
         cv::GameObject* skin = Make("Skin", {0, 0.8f, ahead}, root->transform());
         skin->tag = "Body";
@@ -96,7 +96,7 @@ TEST_F(DefencesTest, TheAlarmRisesOnlyForObjectsNearThePlayer) {
     cv::GameObject* radar = Make("UI_Radar", {1000, 600, 0});
     cv::GameObject* alarm = Make("UI_Alarm");
     auto* img = alarm->AddComponent<cv::Image>();
-    img->set_enabled(false);
+    img->SetEnabled(false);
     alarm->AddComponent<cv::Animator>()->SetController(Shipped("Animators/UI_Alarm"));
     (void)radar;
     UI_PlayerMove::_distance = 100;
