@@ -19,6 +19,7 @@
 #include "game/hud/ui_canvas.h"
 #include "game/hud/ui_pause_panel.h"
 #include "game/hud/ui_radar.h"
+#include "game/hud/ui_wave_banner.h"
 #include "game/level/kill_all_monters.h"
 #include "game/level/monster_source.h"
 #include "game/level/ui_loding.h"
@@ -102,6 +103,7 @@ void RegisterGameClasses() {
     cv::RegisterClass<UI_ScrollList>();
     cv::RegisterClass<UI_SwithActive>();
     cv::RegisterClass<UI_ToggleSwith>();
+    cv::RegisterClass<UI_WaveBanner>();
     cv::RegisterClass<Weapon>();
     cv::RegisterClass<Weapon_Rocket>();
 }

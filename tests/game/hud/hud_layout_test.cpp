@@ -4,9 +4,11 @@
 
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "engine/animation/animation_system.h"
 #include "engine/assets/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/platform/device.h"
@@ -15,6 +17,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "game/defences/ui_box.h"
 #include "tests/game/level/level_fixture.h"
@@ -229,6 +232,36 @@ TEST_F(HudLayout, PauseAndSettingsHoldTheGameStill) {
               cv::GameObject::Find("Canvas")->GetComponent<cv::Canvas>()->effectiveSortingOrder());
     Press("UI_Setting/UI_SettingClose");
     EXPECT_FLOAT_EQ(cv::Time::timeScale(), 1);
+}
+
+// Before a stage START pulses; when it is pressed the banner names the stage, then fades.
+TEST_F(HudLayout, StartPulsesAndTheBannerNamesTheStage) {
+    cv::World world;
+    world.AddSystem<cv::AnimationSystem>();
+    cv::Prefs::DeleteAll();
+    cv::Prefs::SetInt("Level", 1);
+    cvtest::ResetLevelState();
+    cv::SceneManager::SetDeterministicAsync(true);
+    cv::SceneManager::LoadScene(2);
+    world.Step(cvtest::kLevelDt);
+    world.Step(cvtest::kLevelDt);
+    cv::Transform* canvas = cv::GameObject::Find("Canvas")->transform();
+    auto* start = canvas->Find("UI_Start")->gameObject()->GetComponent<cv::Image>();
+    auto* banner = canvas->Find("UI_WaveBanner")->gameObject()->GetComponent<cv::Text>();
+    std::set<float> greens;
+    for (int i = 0; i < 60; ++i) {
+        world.Step(cvtest::kLevelDt);
+        greens.insert(start->color.g);
+    }
+    EXPECT_GE(greens.size(), 2u) << "START changes colour while it waits";
+    EXPECT_FALSE(banner->IsDrawn());
+
+    Press("UI_Start");
+    world.Step(cvtest::kLevelDt);
+    EXPECT_TRUE(banner->IsDrawn());
+    EXPECT_EQ(banner->text, "STAGE 1 / 3");
+    for (int i = 0; i < 150; ++i) world.Step(cvtest::kLevelDt);
+    EXPECT_FALSE(banner->IsDrawn()) << "gone after its time";
 }
 
 }  // namespace
