@@ -12,6 +12,7 @@
 #include "engine/assets/resources.h"
 #include "engine/assets/scene_manager.h"
 #include "engine/core/log.h"
+#include "engine/core/stop_request.h"
 #include "engine/core/utf8.h"
 #include "engine/core/world.h"
 #include "engine/input/input_system.h"
@@ -30,6 +31,7 @@ namespace {
 volatile std::sig_atomic_t g_stop = 0;
 void OnSignal(int) {
     g_stop = 1;
+    cv::RequestStop();  // also ends a long load
 }
 
 // CLI11's ranges let NaN through (every comparison with it is false).
