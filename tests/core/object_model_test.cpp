@@ -50,10 +50,9 @@ TEST_F(ObjectModel, LifecycleOrderWithStartBeforeTheFirstFrame) {
     Frame();
     world.Destroy(go);
     Frame();
-    EXPECT_EQ(Probe::journal,
-              (std::vector<std::string>{"A:Awake", "A:OnEnable", "A:Start", "A:Update",
-                                        "A:LateUpdate", "A:Update", "A:LateUpdate",
-                                        "A:OnDisable", "A:OnDestroy"}))
+    EXPECT_EQ(Probe::journal, (std::vector<std::string>{
+                                  "A:Awake", "A:OnEnable", "A:Start", "A:Update", "A:LateUpdate",
+                                  "A:Update", "A:LateUpdate", "A:OnDisable", "A:OnDestroy"}))
         << "a destroyed object gets no more frame calls";
 }
 
@@ -81,11 +80,11 @@ TEST_F(ObjectModel, SubtreeActivationReachesOnlyObjectsActiveInTheHierarchy) {
 TEST_F(ObjectModel, DisabledComponentGetsNoFrameCallsAndStartWaitsForEnable) {
     GameObject* go = world.CreateObject("A");
     auto* p = go->AddComponent<Probe>();
-    p->set_enabled(false);
+    p->SetEnabled(false);
     Probe::journal.clear();
     Frame();
     EXPECT_TRUE(Probe::journal.empty());
-    p->set_enabled(true);
+    p->SetEnabled(true);
     Frame();
     EXPECT_EQ(Probe::journal,
               (std::vector<std::string>{"A:OnEnable", "A:Start", "A:Update", "A:LateUpdate"}));
@@ -160,8 +159,8 @@ TEST_F(ObjectModel, InstantiateDeepCopiesAndRemapsInnerReferences) {
     EXPECT_EQ(cp->points[0].get(), copyHead->transform());
     EXPECT_EQ(cp->points[1].get(), outside->transform()) << "outer reference kept";
     EXPECT_EQ(copyHead->transform()->position(), (Vec3{5, 2, 0}));
-    EXPECT_EQ(Probe::journal, (std::vector<std::string>{"Walker(Clone):Awake",
-                                                        "Walker(Clone):OnEnable"}));
+    EXPECT_EQ(Probe::journal,
+              (std::vector<std::string>{"Walker(Clone):Awake", "Walker(Clone):OnEnable"}));
     GameObject* copy2 = world.Instantiate(copy);
     EXPECT_EQ(copy2->name, "Walker(Clone)(Clone)");
 }

@@ -1,8 +1,9 @@
 #include "tests/core/test_components.h"
+#include "tests/support/registered.h"
 
 namespace cvtest {
 
-CV_REGISTER(Probe, r) {
+CVTEST_REGISTER(Probe, r) {
     r.Field("hits", &Probe::hits);
     r.Field("power", &Probe::power);
     r.Field("label", &Probe::label);
@@ -13,6 +14,8 @@ CV_REGISTER(Probe, r) {
     r.Op("Say", &Probe::Say);
 }
 
-CV_REGISTER(Counter, r) { r.Op("Boom", &Counter::Boom); }
+CVTEST_REGISTER(Counter, r) {
+    r.Op("Boom", &Counter::Boom);
+}
 
 }  // namespace cvtest

@@ -143,7 +143,7 @@ TEST_F(GlUiTest, RawImagesShowRenderTexturesAndPictures) {
     auto pic = std::make_shared<Texture2D>(2, 1);
     pic->SetPixel(0, 0, Color::Red());
     pic->SetPixel(1, 0, Color::Green());
-    pic->set_filterMode(FilterMode::Point);
+    pic->SetFilterMode(FilterMode::Point);
     pic->Apply();
     Widget<RawImage>(c, {150, 10, 100, 50}, Color::White())->texture = pic;
 

@@ -22,6 +22,7 @@
 #include "game/weapons/ui_page2.h"
 #include "sdk/ads/scripted_ads.h"
 #include "tests/game/hud/hud_fixture.h"
+#include "tests/support/registered.h"
 
 namespace cvtest {
 
@@ -36,7 +37,7 @@ class RewardProbe : public cv::Component {
     void Event() { ++events; }
 };
 
-CV_REGISTER(RewardProbe, r) {
+CVTEST_REGISTER(RewardProbe, r) {
     r.Op("RefrancePage", &RewardProbe::RefrancePage);
     r.Op("Continue", &RewardProbe::Continue);
     r.Op("UnLockScene", &RewardProbe::UnLockScene);
@@ -445,6 +446,36 @@ TEST_F(Placed, TheMenuUnlocksALockedSceneThroughAWatchedAd) {
         Frame();
     }
     EXPECT_EQ(cv::Prefs::GetInt("Level1Scene03"), -1);
+    cv::Prefs::DeleteAll();
+}
+
+// The shop's two ad buttons: a watched ad adds the money or the stars once and refreshes it.
+TEST_F(Placed, TheShopsAdButtonsGrantMoneyAndStars) {
+    cv::Prefs::DeleteAll();
+    UI_Scene00::sAutoAuthenticate = false;
+    cv::SceneManager::LoadScene(1);
+    world.GetSystem<cv::SceneSystem>()->ProcessPending();
+    Frame();
+    cv::GameObject::Find("UI_Pages")->SendMessage("Show", 2);
+    Frame();
+    cv::GameObject* shop = cv::GameObject::Find("UI_Page2");
+    ASSERT_NE(shop, nullptr);
+    ASSERT_TRUE(shop->activeInHierarchy());
+    cv::Prefs::SetInt(keys::GlobleStars, 1);
+    for (const char* button : {"UI_ADSMoney", "UI_ADSStars"}) {
+        SCOPED_TRACE(button);
+        ads.Fill(AdFormat::Rewarded);
+        Frame();
+        cv::Transform* b = shop->transform()->Find(button);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->Find("UI_AdsReady")->gameObject()->GetComponent<cv::Image>()->color,
+                  cv::Color::White());
+        b->gameObject()->GetComponent<cv::Button>()->Press();
+        ads.Watch(AdFormat::Rewarded);
+        ads.Watch(AdFormat::Rewarded);
+    }
+    EXPECT_EQ(cv::Prefs::GetInt(keys::GlobleMoney), 10000);
+    EXPECT_EQ(cv::Prefs::GetInt(keys::GlobleStars), 6);
     cv::Prefs::DeleteAll();
 }
 
