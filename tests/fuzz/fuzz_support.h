@@ -16,6 +16,7 @@
 #include "engine/assets/resources.h"
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
+#include "game/register_game_types.h"
 
 namespace cvfuzz {
 
@@ -23,9 +24,11 @@ inline std::string_view Bytes(const uint8_t* data, size_t size) {
     return {reinterpret_cast<const char*>(data), size};
 }
 
-// Once per process: no log on stderr (a fuzzer runs millions of inputs).
+// Once per process: the classes known by name, as in the game, and no log on stderr
+// (a fuzzer runs millions of inputs).
 inline void Init() {
     static const bool once = [] {
+        game::RegisterGameTypes();
         cv::Log::SetStderr(false);
         return true;
     }();
