@@ -37,18 +37,21 @@ build/release/bin/cindervault "${args[@]}" --seconds "$secs" --data-dir "$tmp/re
   echo "soak: the run failed:" >&2; tail -5 "$tmp/release.log" >&2; exit 1; }
 stage=$(grep -oP '"MonsterNum":\s*\K\d+' "$tmp/dump.json" | head -1 || true)
 
-awk -v dt="$dt" -v max="$max_slope" -v stage="${stage:-?}" '
-  { frame[NR] = $1; us[NR] = $2; if (NF >= 3 && $3 > 0) { rt[++n] = $1 * dt; rss[n] = $3 } }
+frames=$(wc -l <"$tmp/frames.txt")
+warm=$((frames / 5))
+# Frame times after the warm-up, sorted, for the median and the 99th percentile.
+tail -n +"$((warm + 1))" "$tmp/frames.txt" | cut -d' ' -f2 | sort -n >"$tmp/times.txt"
+n=$(wc -l <"$tmp/times.txt")
+p50=$(sed -n "$(((n + 1) / 2))p" "$tmp/times.txt")
+p99=$(sed -n "$(((n * 99 + 99) / 100))p" "$tmp/times.txt")
+awk -v dt="$dt" -v warm="$warm" -v max="$max_slope" -v stage="${stage:-?}" -v frames="$frames" \
+  -v p50="$p50" -v p99="$p99" '
+  NF >= 3 && $3 > 0 && $1 >= warm { t = $1 * dt; k++; sx += t; sy += $3; sxx += t * t; sxy += t * $3
+                                    if (k == 1) first = $3; last = $3 }
   END {
-    frames = NR; warm = int(frames / 5)
-    m = 0; for (i = warm + 1; i <= frames; i++) ft[++m] = us[i]
-    # p99 of the frame times after the warm-up (a simple sort: a few hundred thousand values).
-    asort(ft); p99 = ft[int(m * 0.99) > 0 ? int(m * 0.99) : 1]; p50 = ft[int(m / 2) > 0 ? int(m / 2) : 1]
-    k = 0; sx = sy = sxx = sxy = 0
-    for (i = 1; i <= n; i++) if (rt[i] >= warm * dt) { k++; sx += rt[i]; sy += rss[i]; sxx += rt[i] * rt[i]; sxy += rt[i] * rss[i] }
     slope = (k > 1 && k * sxx - sx * sx > 0) ? (k * sxy - sx * sy) / (k * sxx - sx * sx) * 3600 : 0
     printf "soak: %d frames (%.0f simulated s), endless stage reached %s\n", frames, frames * dt, stage
-    printf "soak: resident memory %d KiB after warm-up, %d KiB at the end\n", (k ? rss[n - k + 1] : 0), rss[n]
+    printf "soak: resident memory %d KiB after warm-up, %d KiB at the end\n", first, last
     printf "soak: RSS slope after warm-up %.1f KiB per simulated hour (limit %d)\n", slope, max
     printf "soak: frame time p50 %.2f ms, p99 %.2f ms\n", p50 / 1000, p99 / 1000
     exit (slope > max) ? 1 : 0

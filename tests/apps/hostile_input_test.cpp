@@ -219,7 +219,9 @@ TEST(HostileInput, EveryRowDoesWhatTheTableSays) {
         const cvtest::GameRun r = cvtest::RunGame(row.setup(dir));
         EXPECT_EQ(r.code, row.code) << r.out;
         EXPECT_NE(r.out.find(row.says), std::string::npos) << r.out;
-        if (row.after) EXPECT_EQ(row.after(dir), "");
+        if (row.after) {
+            EXPECT_EQ(row.after(dir), "");
+        }
     }
     fs::remove_all(base);
 }
