@@ -19,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::optional<cv::Json> doc = cvfuzz::ReadJson(cvfuzz::Bytes(data, size));
     if (!doc) return 0;
     cv::Prefs::DeleteAll();
-    cv::World world({.seed = 7, .fixed_delta = 0.02f});
+    cv::World world({.seed = 7, .fixedDelta = 0.02f});
     world.AddSystem<cv::InputSystem>();
     world.AddSystem<cv::PhysicsSystem>(cv::PhysicsSettings{});
     world.AddSystem<cv::NavMeshSystem>(cv::NavMeshSettings{}, std::filesystem::path());
