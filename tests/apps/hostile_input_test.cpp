@@ -99,7 +99,7 @@ std::vector<Row> Rows() {
          [](const fs::path& d) {
              return kHeadless + (d / "run").string() + " --input " + (d / "none.jsonl").string();
          },
-         1, "none.jsonl"},
+         2, "none.jsonl"},
         {"game settings", "`settings.json` of the data root is not JSON",
          [](const fs::path& d) {
              // A copy of the bundled data with only the settings broken.
