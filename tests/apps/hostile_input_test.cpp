@@ -114,8 +114,8 @@ std::vector<Row> Rows() {
              Write(d / "run/config/settings.json", "{\"input\": [");
              return "--frames 3 --data-dir " + (d / "run").string();
          },
-         1,
-         "config/settings.json",
+         0,
+         "config/settings.json: /: line 1",
          {},
          true},
         {"store", "`data/prefs.sqlite3` holds random bytes",
