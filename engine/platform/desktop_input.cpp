@@ -148,6 +148,7 @@ DesktopBindings DesktopBindings::Defaults() {
     b.actions["reload"] = {{Key::R}, {PadButton::X}, K::Tap, {"UI_Reload"}, {}};
     b.actions["zoom"] = {{Key::Z}, {PadButton::LeftTrigger}, K::Tap, {"UI_Zoom"}, {}};
     b.actions["sight"] = {{Key::Tab, Key::V}, {PadButton::Y}, K::Tap, {"UI_Auto_Sight"}, {}};
+    b.actions["speed"] = {{Key::F}, {}, K::Tap, {"UI_FastForward"}, {}};
     b.actions["pause"] = {
         {Key::Escape, Key::P}, {PadButton::Start}, K::Send, {}, {"", "UI_Canvas", "GamePush", {}}};
     b.fullscreenKeys = {Key::F11};
