@@ -313,7 +313,10 @@ void MonsterSource::InstanceSceneArrow() {
 }
 
 void MonsterSource::ShowMoney() {
-    Show(_UI_Moneys, "$" + std::to_string(_Money));
+    // Appended, not "$" + ...: g++ 12 at -O3 warns wrongly about the temporary's copy.
+    std::string text = "$";
+    text += std::to_string(_Money);
+    Show(_UI_Moneys, text);
 }
 
 void MonsterSource::MonsterPassed(int num) {
