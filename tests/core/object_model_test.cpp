@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/check.h"
 #include "engine/core/world.h"
 #include "tests/core/test_components.h"
 
@@ -50,10 +51,9 @@ TEST_F(ObjectModel, LifecycleOrderWithStartBeforeTheFirstFrame) {
     Frame();
     world.Destroy(go);
     Frame();
-    EXPECT_EQ(Probe::journal,
-              (std::vector<std::string>{"A:Awake", "A:OnEnable", "A:Start", "A:Update",
-                                        "A:LateUpdate", "A:Update", "A:LateUpdate",
-                                        "A:OnDisable", "A:OnDestroy"}))
+    EXPECT_EQ(Probe::journal, (std::vector<std::string>{
+                                  "A:Awake", "A:OnEnable", "A:Start", "A:Update", "A:LateUpdate",
+                                  "A:Update", "A:LateUpdate", "A:OnDisable", "A:OnDestroy"}))
         << "a destroyed object gets no more frame calls";
 }
 
@@ -160,8 +160,8 @@ TEST_F(ObjectModel, InstantiateDeepCopiesAndRemapsInnerReferences) {
     EXPECT_EQ(cp->points[0].get(), copyHead->transform());
     EXPECT_EQ(cp->points[1].get(), outside->transform()) << "outer reference kept";
     EXPECT_EQ(copyHead->transform()->position(), (Vec3{5, 2, 0}));
-    EXPECT_EQ(Probe::journal, (std::vector<std::string>{"Walker(Clone):Awake",
-                                                        "Walker(Clone):OnEnable"}));
+    EXPECT_EQ(Probe::journal,
+              (std::vector<std::string>{"Walker(Clone):Awake", "Walker(Clone):OnEnable"}));
     GameObject* copy2 = world.Instantiate(copy);
     EXPECT_EQ(copy2->name, "Walker(Clone)(Clone)");
 }
@@ -189,6 +189,39 @@ TEST_F(ObjectModel, DestroyingAComponentLeavesItsObject) {
     Frame();
     EXPECT_FALSE(p);
     EXPECT_EQ(go->components().size(), 1u) << "the Transform remains";
+}
+
+TEST_F(ObjectModel, DestroyHooksThatDestroyTheNextLinkEmptyTheQueueInOneFrame) {
+    using cvtest::Chain;
+    for (int links : {2, 17, 40}) {
+        SCOPED_TRACE(links);
+        std::vector<Ref<GameObject>> chain;
+        for (int i = 0; i < links; ++i) {
+            GameObject* go = world.CreateObject("Link");
+            go->AddComponent<Chain>();
+            if (i > 0) chain.back()->GetComponent<Chain>()->next = go;
+            chain.emplace_back(go);
+        }
+        world.Destroy(chain.front().get());
+        Frame();
+        for (int i = 0; i < links; ++i) EXPECT_FALSE(chain[size_t(i)]) << "link " << i;
+        // A component destroyed alone and then with its object counts once.
+        GameObject* go = world.CreateObject("Pair");
+        world.Destroy(go->AddComponent<Probe>());
+        world.Destroy(go);
+        Frame();
+        EXPECT_EQ(GameObject::Find("Pair"), nullptr);
+    }
+}
+
+TEST_F(ObjectModel, DestroyHooksThatNeverStopAreACheckedError) {
+    const size_t before = world.ObjectCount();
+    cvtest::Runaway::budget = World::kMaxDestroyRounds + 10;
+    world.Destroy(world.CreateObject("Runaway")->AddComponent<cvtest::Runaway>()->gameObject());
+    EXPECT_THROW(Frame(), InvariantError);
+    cvtest::Runaway::budget = 0;
+    Frame();
+    EXPECT_EQ(world.ObjectCount(), before) << "what was left goes next frame";
 }
 
 TEST_F(ObjectModel, MessagesReachEveryComponentWithTheOperation) {

@@ -13,6 +13,12 @@ CV_REGISTER(Probe, r) {
     r.Op("Say", &Probe::Say);
 }
 
-CV_REGISTER(Counter, r) { r.Op("Boom", &Counter::Boom); }
+CV_REGISTER(Counter, r) {
+    r.Op("Boom", &Counter::Boom);
+}
+CV_REGISTER(Chain, r) {
+    r.Field("next", &Chain::next);
+}
+CV_REGISTER(Runaway, r) {}
 
 }  // namespace cvtest
