@@ -22,5 +22,6 @@ run() {
   fi
 }
 run ctest --preset dev
-run env ASAN_OPTIONS="${CV_ASAN_OPTIONS}" LSAN_OPTIONS="${CV_LSAN_OPTIONS}" \
+run env ASAN_OPTIONS=detect_leaks=1 \
+  LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
   build/dev/bin/cv_tests --gtest_shuffle --gtest_brief=1

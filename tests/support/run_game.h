@@ -14,8 +14,10 @@ struct GameRun {
 
 // `env` is prefixed to the command ("env -u DISPLAY", or empty).
 inline GameRun RunGame(const std::string& args, const std::string& env = "") {
-    std::string cmd =
-        env + " ASAN_OPTIONS=detect_leaks=0 " + CV_BIN_DIR "/cindervault " + args + " 2>&1";
+    std::string cmd = env +
+                      " ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=" CV_LSAN_OPTIONS " " CV_BIN_DIR
+                      "/cindervault " +
+                      args + " 2>&1";
     GameRun r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;

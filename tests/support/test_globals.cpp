@@ -1,5 +1,6 @@
 #include "tests/support/test_globals.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -67,6 +68,9 @@ class GlobalsListener : public ::testing::EmptyTestEventListener {
 
 [[maybe_unused]] const bool installed = [] {
     ::testing::UnitTest::GetInstance()->listeners().Append(new GlobalsListener);
+    // Mesa unloads its software driver when a display closes; kept loaded, the leak
+    // checker can still name it (tests/lsan.supp lets the driver's own leaks pass).
+    dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_LAZY | RTLD_NODELETE);
     return true;
 }();
 
