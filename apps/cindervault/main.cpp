@@ -1,17 +1,20 @@
 // The game's entry point: flags, folders, the preference store, the world and
 // its services, then the frame loop in a window or headless.
 #include <CLI/CLI.hpp>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
 
+#include "apps/cindervault/progress_file.h"
 #include "engine/animation/animation_system.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/scene_manager.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
+#include "engine/core/utf8.h"
 #include "engine/core/world.h"
 #include "engine/input/input_system.h"
 #include "engine/navigation/nav_mesh_system.h"
@@ -24,6 +27,8 @@
 #include "engine/prefs/prefs_system.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/event_system.h"
+#include "sdk/ads/ads.h"
+#include "sdk/ads/local_ads.h"
 
 namespace {
 
@@ -31,6 +36,16 @@ volatile std::sig_atomic_t g_stop = 0;
 void OnSignal(int) {
     g_stop = 1;
 }
+
+// CLI11's ranges let NaN through (every comparison with it is false).
+const CLI::Validator kFinite(
+    [](std::string& s) {
+        double v = 0;
+        if (!CLI::detail::lexical_cast(s, v) || !std::isfinite(v))
+            return "not a finite number: " + s;
+        return std::string();
+    },
+    "FINITE");
 
 struct Options {
     bool headless = false;
@@ -50,6 +65,7 @@ struct Options {
     std::optional<std::string> size;
     int maxFps = 0;
     std::optional<std::string> screenshot;
+    std::optional<std::string> exportProgress, importProgress;
 };
 
 // "1280x720" into its two numbers, each 64..16384.
@@ -87,6 +103,21 @@ cv::Json PrefsJson() {
     return out;
 }
 
+// Progress that never reached the store fails the run; the game itself played
+// on without it. False, said on stderr, when writes were lost.
+bool CloseStore() {
+    bool saved = cv::Prefs::TrySave();
+    try {
+        cv::Prefs::Close();
+    } catch (const cv::PrefsError&) {
+        saved = false;
+    }
+    if (!saved)
+        std::fprintf(stderr, "cindervault: progress not saved: %s\n",
+                     cv::Prefs::saveError().c_str());
+    return saved;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -100,9 +131,11 @@ int main(int argc, char** argv) {
         ->check(CLI::NonNegativeNumber);
     app.add_option("--seed", o.seed, "Seed of the random source");
     app.add_option("--fixed-dt", o.fixedDt, "Fixed frame time in seconds")
+        ->check(kFinite)
         ->check(CLI::Range(1e-4, 1.0));
     app.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
     app.add_option("--seconds", o.seconds, "Stop after S unscaled seconds (frames x frame time)")
+        ->check(kFinite)
         ->check(CLI::NonNegativeNumber);
     app.add_option("--set-pref", o.setPrefs,
                    "KEY=VALUE written to the preference store before the first frame "
@@ -121,6 +154,11 @@ int main(int argc, char** argv) {
     app.add_option("--max-fps", o.maxFps, "Draw at most N frames per second (0: no cap)")
         ->check(CLI::Range(0, 1000));
     app.add_option("--screenshot", o.screenshot, "Write the last frame as a PNG at exit");
+    auto* exportFlag = app.add_option("--export-progress", o.exportProgress,
+                                      "Write the progress snapshot to FILE and exit");
+    app.add_option("--import-progress", o.importProgress,
+                   "Read a progress snapshot from FILE into the store and exit (all or nothing)")
+        ->excludes(exportFlag);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -131,11 +169,18 @@ int main(int argc, char** argv) {
         return 2;
     }
     for (const std::string& kv : o.setPrefs)
-        if (kv.find('=') == std::string::npos || kv.front() == '=') {
+        if (!cv::IsValidUtf8(kv)) {
+            std::fprintf(stderr, "cindervault: --set-pref expects UTF-8 text\n\n%s",
+                         app.help().c_str());
+            return 2;
+        } else if (kv.find('=') == std::string::npos || kv.front() == '=') {
             std::fprintf(stderr, "cindervault: --set-pref expects KEY=VALUE, got '%s'\n\n%s",
                          kv.c_str(), app.help().c_str());
             return 2;
         }
+
+    // Progress files need the store only: no window, no world.
+    if (o.exportProgress || o.importProgress) o.headless = true;
 
     cv::WindowOptions win;
     if (o.size && !ParseSize(*o.size, win.width, win.height)) {
@@ -190,7 +235,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     for (const std::string& kv : o.setPrefs) ApplyPref(kv);
-    cv::Prefs::Save();
+    (void)cv::Prefs::TrySave();  // a failure is said once; frames retry
+    if (o.exportProgress || o.importProgress) {
+        int rc = o.exportProgress ? ExportProgress(*o.exportProgress)
+                                  : ImportProgress(*o.importProgress);
+        if (!CloseStore() && rc == 0) rc = 1;
+        cv::Log::RemoveSink(sink);
+        return rc;
+    }
 
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
@@ -200,6 +252,8 @@ int main(int argc, char** argv) {
         world.AddSystem<cv::PrefsSystem>();
         auto& input = world.AddSystem<cv::InputSystem>();
         world.AddSystem<cv::EventSystem>();
+        world.AddSystem<sdk::AdsSystem>(
+            std::make_unique<sdk::LocalAds>(sdk::AdsSettings::FromSettings().local, o.seed));
         world.AddSystem<cv::PhysicsSystem>(cv::PhysicsSettings::FromSettings());
         world.AddSystem<cv::NavMeshSystem>(cv::NavMeshSettings::FromSettings(),
                                            dirs.cache / "navmesh");
@@ -264,14 +318,18 @@ int main(int argc, char** argv) {
                 code = 1;
             }
         }
-        cv::Prefs::Save();
+        if (o.record && !input.StopRecording()) {
+            std::fprintf(stderr, "cindervault: cannot write the recording: %s\n",
+                         input.recordError().c_str());
+            code = 1;
+        }
         if (o.dumpState && !cv::StateDump::WriteFile(*o.dumpState)) code = 1;
     } catch (const std::exception& e) {
         // A bad settings file or a failure no frame could recover from.
         std::fprintf(stderr, "cindervault: %s\n", e.what());
         code = 1;
     }
-    cv::Prefs::Close();
+    if (!CloseStore() && code == 0) code = 1;
     cv::Log::RemoveSink(sink);
     return code;
 }

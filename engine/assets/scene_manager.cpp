@@ -82,18 +82,20 @@ std::string SceneSystem::ActiveName() const {
 
 int SceneSystem::IndexOf(std::string_view name) {
     int i = builds().IndexOf(name);
-    if (i < 0)
-        Log::Error("Scene loading: no scene \"{}\" in the build list ({} scenes); staying in {}",
-                   name, builds().count(), ActiveName());
+    if (i < 0) {
+        last_error_ =
+            fmt::format("no scene \"{}\" in the build list ({} scenes)", name, builds().count());
+        Log::Error("Scene loading: {}; staying in {}", last_error_, ActiveName());
+    }
     return i;
 }
 
 bool SceneSystem::Request(int buildIndex, std::shared_ptr<AsyncOperation> op) {
     const BuildList& list = builds();
     if (buildIndex < 0 || buildIndex >= list.count()) {
-        Log::Error(
-            "Scene loading: build index {} is not in the build list ({} scenes); staying in {}",
-            buildIndex, list.count(), ActiveName());
+        last_error_ = fmt::format("build index {} is not in the build list ({} scenes)", buildIndex,
+                                  list.count());
+        Log::Error("Scene loading: {}; staying in {}", last_error_, ActiveName());
         return false;
     }
     Pending p{buildIndex, list.path(buildIndex), std::move(op)};

@@ -210,7 +210,9 @@ namespace detail {
 namespace {
 TemplateHook g_template_hook = nullptr;
 }
-void SetTemplateHook(TemplateHook hook) { g_template_hook = hook; }
+void SetTemplateHook(TemplateHook hook) {
+    g_template_hook = hook;
+}
 
 GameObject* ResolveRefPath(const Json& j, const LoadContext& c) {
     if (j.is_object() && j.size() == 1 && j.contains("ref") && j["ref"].is_string()) {

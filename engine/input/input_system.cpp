@@ -60,13 +60,18 @@ bool InputSystem::scriptsFinished() const {
 
 void InputSystem::StartRecording(const std::filesystem::path& file) {
     StopRecording();
-    record_.open(file, std::ios::out | std::ios::trunc);
-    if (!record_) throw LoadError(file.string(), "", "an input record file that can be written");
+    record_failed_logged_ = false;
+    if (!record_.Open(file))
+        throw LoadError(file.string(), "",
+                        "an input record file that can be written (" + record_.error() + ")");
     recorded_mouse_ = Input::state_.mouse;
 }
 
-void InputSystem::StopRecording() {
-    if (record_.is_open()) record_.close();
+bool InputSystem::StopRecording() {
+    if (!record_.is_open()) return record_.ok();
+    if (!record_.Commit() && !record_failed_logged_) Log::Error("recording: {}", record_.error());
+    record_failed_logged_ = true;
+    return record_.ok();
 }
 
 void InputSystem::Push(InputAction a) {
@@ -316,7 +321,7 @@ Json InputSystem::StateJson() {
 }
 
 void InputSystem::Record(double now, const InputAction& a) {
-    record_ << InputActionToLine(now, a) << '\n';
+    record_.Write(InputActionToLine(now, a) + "\n");
 }
 
 void InputSystem::RecordFrame(double now) {
@@ -347,7 +352,10 @@ void InputSystem::RecordFrame(double now) {
         wrote = true;
     }
     recorded_mouse_ = st.mouse;
-    if (wrote) record_.flush();
+    if (wrote && !record_.Flush() && !record_failed_logged_) {
+        Log::Error("recording: {}", record_.error());
+        record_failed_logged_ = true;
+    }
 }
 
 }  // namespace cv

@@ -11,12 +11,12 @@
 // also how a tap behaves.
 
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/output_file.h"
 #include "engine/core/world.h"
 #include "engine/input/input_source.h"
 
@@ -55,11 +55,15 @@ class InputSystem : public WorldSystem, private InputFeed {
     // True when every script source has pushed its last line.
     bool scriptsFinished() const;
 
-    // Writes what the player did, in the input script format. Throws
-    // LoadError when the file cannot be written.
+    // Writes what the player did, in the input script format, under
+    // UserOutput's rules (a regular file appears whole at StopRecording()).
+    // Throws LoadError when the file cannot be opened.
     void StartRecording(const std::filesystem::path& file);
-    void StopRecording();
+    // Finishes the recording. False, with the reason in recordError() (also
+    // logged once when it happened), when any of it was not written.
+    bool StopRecording();
     bool recording() const { return record_.is_open(); }
+    const std::string& recordError() const { return record_.error(); }
 
     // Actions pushed from code (tests, tools) join this frame's queue.
     void Push(InputAction a) override;
@@ -95,7 +99,8 @@ class InputSystem : public WorldSystem, private InputFeed {
     std::vector<InputAction> pending_;
     std::vector<InputAction> immediate_log_;  // gyro and sends applied this frame, for the record
     WidgetLocator* locator_ = nullptr;
-    std::ofstream record_;
+    UserOutput record_;
+    bool record_failed_logged_ = false;
     Vec2 recorded_mouse_;
 };
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "engine/core/output_file.h"
 #include "engine/navigation/detour_vec.h"
 #include "engine/navigation/nav_mesh_impl.h"
 
@@ -146,26 +147,21 @@ bool SaveCache(const std::filesystem::path& file, uint64_t key, const TileGrid& 
                const std::vector<LayerBlob>& blobs) {
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
-    std::filesystem::path tmp = file;
-    tmp += ".tmp";
-    {
-        std::ofstream f(tmp, std::ios::binary | std::ios::trunc);
-        if (!f) return false;
-        uint32_t head[2] = {kCacheMagic, kCacheVersion};
-        int32_t dims[3] = {grid.width, grid.height, int32_t(blobs.size())};
-        f.write(reinterpret_cast<const char*>(head), sizeof head);
-        f.write(reinterpret_cast<const char*>(&key), sizeof key);
-        f.write(reinterpret_cast<const char*>(grid.orig), sizeof grid.orig);
-        f.write(reinterpret_cast<const char*>(dims), sizeof dims);
-        for (const LayerBlob& b : blobs) {
-            int32_t size = b.size;
-            f.write(reinterpret_cast<const char*>(&size), sizeof size);
-            f.write(reinterpret_cast<const char*>(b.data), b.size);
-        }
-        if (!f) return false;
+    std::string out;
+    auto put = [&out](const void* p, size_t n) { out.append(static_cast<const char*>(p), n); };
+    uint32_t head[2] = {kCacheMagic, kCacheVersion};
+    int32_t dims[3] = {grid.width, grid.height, int32_t(blobs.size())};
+    put(head, sizeof head);
+    put(&key, sizeof key);
+    put(grid.orig, sizeof grid.orig);
+    put(dims, sizeof dims);
+    for (const LayerBlob& b : blobs) {
+        int32_t size = b.size;
+        put(&size, sizeof size);
+        put(b.data, size_t(b.size));
     }
-    std::filesystem::rename(tmp, file, ec);  // readers never see half a file
-    return !ec;
+    // Readers never see half a file, and a symlink at the name is replaced.
+    return WriteOwnFile(file.parent_path(), file.filename().string(), out, true);
 }
 
 bool LoadCache(const std::filesystem::path& file, uint64_t key, TileGrid& grid,

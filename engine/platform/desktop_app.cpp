@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "engine/core/log.h"
+#include "engine/core/output_file.h"
 #include "engine/input/input_system.h"
 #include "engine/platform/desktop_input.h"
 #include "engine/platform/device.h"
@@ -292,14 +293,25 @@ void DesktopApp::EndFrame() {
         } catch (const std::exception& e) {
             Log::Warn("screenshot: {}", e.what());
         }
-        std::filesystem::path file = dir / fmt::format("cindervault-{}.png", stamp);
-        for (int n = 2; std::filesystem::exists(file, ec); ++n)
-            file = dir / fmt::format("cindervault-{}-{}.png", stamp, n);
-        std::string err;
-        if (Screenshot(file, &err))
-            Log::Info("screenshot: {}", file.string());
-        else
+        // Our own folder: a new name each time, never through a symlink, never
+        // over an earlier picture.
+        std::string png, err;
+        if (!device_->EncodeScreenshot(png, &err)) {
             Log::Warn("screenshot: {}", err);
+        } else {
+            std::string name = fmt::format("cindervault-{}.png", stamp);
+            bool saved = false;
+            for (int n = 2; n < 1000; ++n) {
+                if ((saved = WriteOwnFile(dir, name, png, false, &err))) break;
+                if (!std::filesystem::exists(std::filesystem::symlink_status(dir / name, ec)))
+                    break;  // failed for another reason than the name being taken
+                name = fmt::format("cindervault-{}-{}.png", stamp, n);
+            }
+            if (saved)
+                Log::Info("screenshot: {}", (dir / name).string());
+            else
+                Log::Warn("screenshot: {}", err);
+        }
     }
     device_->BlitToWindow(window_->width(), window_->height());
     window_->Present();

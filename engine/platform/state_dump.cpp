@@ -1,10 +1,9 @@
 #include "engine/platform/state_dump.h"
 
-#include <cstdio>
-#include <fstream>
 #include <map>
 
 #include "engine/core/log.h"
+#include "engine/core/output_file.h"
 
 namespace cv {
 
@@ -29,25 +28,17 @@ Json StateDump::Collect() {
     return j;
 }
 
+std::string StateDump::Text() {
+    // Text from outside (an old store, a file name) may hold bad UTF-8; the
+    // dump shows it with U+FFFD rather than failing.
+    return Collect().dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
 bool StateDump::WriteFile(const std::string& path) {
-    std::string tmp = path + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::trunc);
-        if (!out) {
-            Log::Error("cannot write the state dump to {}", path);
-            return false;
-        }
-        out << Collect().dump(2) << "\n";
-        if (!out) {
-            Log::Error("cannot write the state dump to {}", path);
-            return false;
-        }
-    }
-    if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-        Log::Error("cannot move the state dump into place at {}", path);
-        return false;
-    }
-    return true;
+    std::string err;
+    if (WriteUserOutput(path, Text(), &err)) return true;
+    Log::Error("cannot write the state dump: {}", err);
+    return false;
 }
 
 }  // namespace cv

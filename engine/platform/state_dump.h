@@ -16,7 +16,10 @@ class StateDump {
     static void Add(const std::string& name, Section s);
     static void Remove(const std::string& name);
     static Json Collect();
-    // Writes atomically (temp file, then rename); returns false with a log line on failure.
+    // Collect() as the text written: indented JSON, bad UTF-8 as U+FFFD.
+    static std::string Text();
+    // Writes under UserOutput's rules; false with a log line naming the path
+    // and the reason on failure.
     static bool WriteFile(const std::string& path);
 };
 

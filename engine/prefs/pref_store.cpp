@@ -8,12 +8,14 @@
 
 #include <array>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
 
 #include "engine/core/log.h"
+#include "engine/core/utf8.h"
 
 namespace cv {
 namespace fs = std::filesystem;
@@ -29,7 +31,9 @@ constexpr int kSchemaVersion = 1;
 // REAL or TEXT is the entry's type.
 constexpr const char* kSchema =
     "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL) WITHOUT ROWID";
-// Another process (a player's sqlite3 shell) may hold the lock briefly.
+// Another process (a player's sqlite3 shell) may hold the lock briefly: opening
+// waits for it. Flushes run inside frames and never wait; a busy flush is
+// retried by the next one.
 constexpr int kBusyTimeoutMs = 2000;
 
 std::string Problem(sqlite3* db, const std::string& doing) {
@@ -87,8 +91,9 @@ int QueryInt(sqlite3* db, const fs::path& file, const char* sql) {
 
 sqlite3* OpenConnection(const fs::path& file) {
     sqlite3* db = nullptr;
-    int rc =
-        sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    int rc = sqlite3_open_v2(file.c_str(), &db,
+                             SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW,
+                             nullptr);
     if (rc != SQLITE_OK) {
         std::string msg = Problem(db, "cannot open");
         sqlite3_close_v2(db);
@@ -165,6 +170,26 @@ void CreateStore(const fs::path& file, bool replaceEmpty) {
     if (rc != 0) throw PrefsError(file, std::string("cannot create the store: ") + strerror(err));
 }
 
+// Stores half made by a game killed inside CreateStore: "<file>.new-XXXXXX"
+// and its SQLite companions. Only old ones go, so a game starting beside us
+// keeps the store it is making right now.
+void RemoveLeftovers(const fs::path& file) {
+    const std::string prefix = file.filename().string() + ".new-";
+    const auto before = fs::file_time_type::clock::now() - std::chrono::minutes(1);
+    std::error_code ec;
+    fs::path dir = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (!name.starts_with(prefix)) continue;
+        std::error_code sec;
+        auto st = it->symlink_status(sec);
+        if (sec || !(fs::is_regular_file(st) || fs::is_symlink(st))) continue;
+        auto when = fs::last_write_time(it->path(), sec);
+        if (sec || when > before) continue;
+        fs::remove(it->path(), sec);
+    }
+}
+
 }  // namespace
 
 const char* PrefTypeName(PrefType t) {
@@ -214,6 +239,11 @@ PrefStore::PrefStore() = default;
 
 PrefStore::PrefStore(const fs::path& file) : file_(file) {
     std::error_code ec;
+    // The store and its -wal and -shm stay in the data folder: SQLite would
+    // write beside a link's target.
+    RemoveLeftovers(file);
+    if (fs::is_symlink(fs::symlink_status(file, ec)))
+        throw PrefsError(file, "a symlink; the store must be a plain file in its folder");
     if (!fs::exists(fs::symlink_status(file, ec))) {
         if (!fs::is_directory(file.parent_path().empty() ? "." : file.parent_path(), ec))
             throw PrefsError(file, "cannot create the store: its folder does not exist");
@@ -253,6 +283,7 @@ PrefStore::PrefStore(const fs::path& file) : file_(file) {
         throw PrefsError(file, Problem(db->db, "prepare"));
     db_ = std::move(db);
     Load();
+    sqlite3_busy_timeout(db_->db, 0);
 }
 
 PrefStore::~PrefStore() {
@@ -330,8 +361,12 @@ std::string PrefStore::GetString(std::string_view key, std::string_view def) con
 
 void PrefStore::Set(std::string_view key, PrefValue v) {
     if (float* f = std::get_if<float>(&v); f && std::isnan(*f)) *f = 0.0f;
-    if (persistent()) pending_.insert_or_assign(std::string(key), v);
-    values_.insert_or_assign(std::string(key), std::move(v));
+    // The store holds text: a bad byte becomes U+FFFD, so every later read,
+    // dump and export of the value works.
+    if (std::string* s = std::get_if<std::string>(&v); s && !IsValidUtf8(*s)) *s = ToValidUtf8(*s);
+    std::string k = ToValidUtf8(key);
+    if (persistent()) pending_.insert_or_assign(k, v);
+    values_.insert_or_assign(std::move(k), std::move(v));
 }
 
 bool PrefStore::HasKey(std::string_view key) const {

@@ -80,7 +80,8 @@ class PrefStore {
     std::optional<PrefValue> Get(std::string_view key) const;
 
     // A write replaces the key's value and its type. NaN is stored as 0
-    // (SQLite cannot hold it).
+    // (SQLite cannot hold it); ill-formed UTF-8 in a key or a string is
+    // stored with U+FFFD in place of each bad sequence.
     void SetInt(std::string_view key, int v) { Set(key, PrefValue(v)); }
     void SetFloat(std::string_view key, float v) { Set(key, PrefValue(v)); }
     void SetString(std::string_view key, std::string_view v) {

@@ -1,5 +1,7 @@
 #include "engine/prefs/prefs.h"
 
+#include "engine/core/log.h"
+
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -27,7 +29,31 @@ std::unique_ptr<PrefStore>& Current() {
     static Holder h;
     return h.store;
 }
+std::string& SaveError() {
+    static std::string e;
+    return e;
+}
 }  // namespace
+
+bool Prefs::TrySave() {
+    std::string& err = SaveError();
+    try {
+        store().Flush();
+    } catch (const PrefsError& e) {
+        if (err.empty())
+            Log::Warn("progress cannot be saved: {}; playing on, trying again each frame",
+                      e.what());
+        err = e.what();
+        return false;
+    }
+    if (!err.empty()) Log::Info("progress saved again: {}", store().file().string());
+    err.clear();
+    return true;
+}
+
+const std::string& Prefs::saveError() {
+    return SaveError();
+}
 
 PrefStore& Prefs::store() {
     return *Current();
@@ -35,6 +61,7 @@ PrefStore& Prefs::store() {
 
 void Prefs::Open(const std::filesystem::path& file) {
     Current()->Flush();
+    SaveError().clear();
     auto next = std::make_unique<PrefStore>(file);
     Current() = std::move(next);
 }

@@ -39,6 +39,12 @@ class Prefs {
     static void DeleteAll() { store().DeleteAll(); }
     // Flushes now; throws PrefsError on failure (the writes stay queued).
     static void Save() { store().Flush(); }
+    // Flushes now and never throws: false when the writes could not be made
+    // (they stay queued for the next try). The first failure says, once, that
+    // progress cannot be saved and why; the next success says it is again.
+    static bool TrySave();
+    // Why the last TrySave() failed; empty once one succeeds.
+    static const std::string& saveError();
     static std::vector<PrefEntry> Entries() { return store().Entries(); }
 
     // Makes the store at `file` the current one. The current store is flushed

@@ -1,23 +1,14 @@
 #include "engine/prefs/prefs_system.h"
 
-#include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
 
 namespace cv {
 
 namespace {
 // A full disk or a locked file must not stop the game: the writes stay queued
-// and the next frame retries. Reported once until a flush succeeds again.
-bool g_failing = false;
-
+// and the next frame retries (without waiting on the lock).
 void FlushQuietly() {
-    try {
-        Prefs::Save();
-        g_failing = false;
-    } catch (const PrefsError& e) {
-        if (!g_failing) Log::Warn("preferences not saved, retrying each frame: {}", e.what());
-        g_failing = true;
-    }
+    (void)Prefs::TrySave();
 }
 }  // namespace
 

@@ -17,6 +17,8 @@ class RenderBackend {
     // False: the render system does not even build frames.
     virtual bool wantsFrames() const { return true; }
     virtual void Render(const RenderFrame& frame) = 0;
+    // The last frame drawn to the screen as PNG bytes; empty when there is none.
+    virtual std::vector<uint8_t> CaptureScreenPng() const { return {}; }
 };
 
 class NullRenderBackend : public RenderBackend {

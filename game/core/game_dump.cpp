@@ -4,11 +4,17 @@
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/platform/state_dump.h"
+#include "game/defences/put_object.h"
+#include "game/defences/ui_box.h"
 #include "game/hud/ui_canvas.h"
 #include "game/level/monster_source.h"
 #include "game/player/player_controller.h"
 #include "game/player/ui_fire.h"
+#include "game/services/ads_state.h"
+#include "game/services/game_manager.h"
+#include "game/services/ui_page3.h"
 #include "game/weapons/player_weapons.h"
+#include "game/weapons/ui_page2.h"
 #include "game/weapons/weapon.h"
 
 namespace game {
@@ -24,6 +30,30 @@ int Alive(const std::vector<cv::Ref<cv::GameObject>>& list) {
 // A screen's own active flag; null when the scene has none.
 cv::Json Shown(const cv::GameObject* screen) {
     return screen ? cv::Json(screen->activeSelf()) : cv::Json();
+}
+
+// The box: slot templates, the held object, what is placed, the stock and the firing gate.
+void AddBoxState(cv::Json& j) {
+    cv::Json slots = cv::Json::array();
+    for (const auto& t : UI_Box::_PutsPrefabs) slots.push_back(t ? cv::Json(t->name) : cv::Json());
+    j["_PutsPrefabs"] = slots;
+    const cv::GameObject* held = UI_Box::_PutGameObject.get();
+    j["_PutGameObject"] = held ? cv::Json(held->name) : cv::Json();
+    cv::Json placed = cv::Json::array();
+    for (const auto& t : UI_Box::_Palisade1Transforms) {
+        const cv::Transform* tr = t.get();
+        if (!tr) continue;
+        const auto* put = tr->gameObject()->GetComponent<PutObject>();
+        cv::Vec3 p = tr->position();
+        placed.push_back({{"name", tr->gameObject()->name},
+                          {"_InLife", put ? cv::Json(put->_InLife) : cv::Json()},
+                          {"position", {p.x, p.y, p.z}}});
+    }
+    j["_Palisade1Transforms"] = placed;
+    j["AutoGunNum"] = UI_Box::AutoGunNum;
+    j["AutoFireNum"] = UI_Box::AutoFireNum;
+    j["ElectNetNum"] = UI_Box::ElectNetNum;
+    j["_FireEnable"] = PlayerWeapons::_FireEnable;
 }
 
 [[maybe_unused]] const bool kRegistered = [] {
@@ -65,11 +95,23 @@ cv::Json GameStateJson() {
             j["_UI_Dead"] = Shown(hud->_UI_Dead.get());
             j["_UI_Failed"] = Shown(hud->_UI_Failed.get());
         }
+    j["ads"] = AdsStateJson();
+    AddBoxState(j);
+    {
+        const GameManager& gm = GameManager::Instance();
+        j["services"] = {{"signedIn", gm.Authenticated()},
+                         {"authenticating", gm.Authenticating()},
+                         {"saving", UI_page3::_SaveGames}};
+    }
     if (const Weapon* w = PlayerWeapons::_PlayerWeapon.get()) {
         j["_PlayerWeapon"] = w->gameObject()->name;
         j["_clips"] = w->_clips;
         j["_Ammo"] = w->_Ammo;
+        j["_HitPower"] = w->_HitPower;
     }
+    if (const cv::World* world = cv::World::current_or_null())
+        if (const UI_Page2* shop = world->FindObjectOfType<UI_Page2>())
+            j["upgradePage"] = shop->StateJson();
     return j;
 }
 

@@ -25,6 +25,7 @@ class PutObject : public cv::Component {
     cv::Ref<cv::GameObject> W, A, B, C, E, D;
 
     void Start() override;
+    void Update() override;  // hides the radar alarm once its animation is over
     void OnTriggerEnter(cv::Collider* other) override;  // monster blasts
 
     void Hurt(float _HurtPower);

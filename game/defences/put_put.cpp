@@ -2,10 +2,16 @@
 
 namespace game {
 
-CV_REGISTER(PutPut, r) {}
+CV_REGISTER(PutPut, r) {
+    r.Field("Putable", &PutPut::Putable);
+}
 
-void PutPut::FixedUpdate() {}  // true each step, until a contact continues
+void PutPut::FixedUpdate() {
+    Putable = true;
+}
 
-void PutPut::OnTriggerStay(cv::Collider*) {}
+void PutPut::OnTriggerStay(cv::Collider*) {
+    Putable = false;
+}
 
 }  // namespace game

@@ -27,6 +27,7 @@ class SceneAct : public cv::Component {
   private:
     void Death();
     cv::Routine HideHitEffect();
+    bool _dead = false;
 };
 
 }  // namespace game

@@ -32,8 +32,13 @@ class UI_Box : public cv::Component {
     cv::Ref<cv::GameObject> _UI_Bags;  // bag buttons; bag mode while its parent is active
     cv::AssetRef<cv::Sprite> _EmptySprite;
     std::string SourcePath = "Prefabs/Puts/";
+    // Layout used while "StartPutBoxSet" has never been stored (a first run), same format.
+    std::string _DefaultBoxSet;
+    // How far below "Player" a taken-out object appears: the height of the rig's pivot over
+    // its feet (0 for a rig whose pivot is at its feet).
+    float _DropDepth = 1.65f;
     cv::Ref<cv::GameObject> UI_WeaponSig;  // shown for "Weapon04", "Weapon07", "Weapon08"
-    cv::Ref<cv::Button> _UI_Reload;
+    cv::Ref<cv::GameObject> _UI_Reload;    // the reload button; its label shows the clips
 
     // --- state ---
     bool _PutRoat = false;   // next object at 140 degrees instead of 50
@@ -63,6 +68,15 @@ class UI_Box : public cv::Component {
     void RefrenceBox();
     // The held object's look: "A" placed, "W" placing.
     void stateswich(bool _B);
+
+  private:
+    bool BagMode() const;
+    void TakeOut(cv::GameObject* tpl);
+    void PickUp(cv::GameObject* root);
+    void Drag();
+    void LoadLayout();
+    void ShowBagButtons(const std::string& name, bool on);
+    void Click();
 };
 
 }  // namespace game

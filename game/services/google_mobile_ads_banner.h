@@ -15,6 +15,7 @@ class GoogleMobileAds_Banner : public cv::Component {
 
     void Start() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
   private:
     void RequestBanner();

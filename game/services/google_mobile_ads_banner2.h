@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/core/component.h"
+#include "engine/ui/ui_event.h"
 #include "game/core/engine_types.h"
 
 namespace game {
@@ -13,18 +14,19 @@ class GoogleMobileAds_Banner2 : public cv::Component {
     CV_COMPONENT(GoogleMobileAds_Banner2)
   public:
     std::shared_ptr<sdk::BannerView> bannerView;
-    std::shared_ptr<cv::EventBindings> OnAdLoadedEvent;
-    std::shared_ptr<cv::EventBindings> OnAdFailedToLoadEvent;
-    std::shared_ptr<cv::EventBindings> OnAdOpeningEvent;
-    std::shared_ptr<cv::EventBindings> OnAdClosedEvent;
+    cv::UiEvent OnAdLoadedEvent;
+    cv::UiEvent OnAdFailedToLoadEvent;
+    cv::UiEvent OnAdOpeningEvent;
+    cv::UiEvent OnAdClosedEvent;
 
     void Start() override;
     void OnDisable() override;
+    void OnDestroy() override;
 
     void RequestBannerAd();
 
   private:
-    std::shared_ptr<cv::EventBindings> OnPaidEvent;  // unbound
+    cv::UiEvent OnPaidEvent;  // unbound
 };
 
 }  // namespace game

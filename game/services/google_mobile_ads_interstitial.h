@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/core/component.h"
+#include "engine/ui/ui_event.h"
 #include "game/core/engine_types.h"
 
 namespace game {
@@ -12,14 +13,16 @@ class GoogleMobileAds_Interstitial : public cv::Component {
     CV_COMPONENT(GoogleMobileAds_Interstitial)
   public:
     std::shared_ptr<sdk::InterstitialAd> interstitialAd;
-    std::shared_ptr<cv::EventBindings> OnAdLoadedEvent;
-    std::shared_ptr<cv::EventBindings> OnAdFailedToLoadEvent;
-    std::shared_ptr<cv::EventBindings> OnAdOpeningEvent;
-    std::shared_ptr<cv::EventBindings> OnAdClosedEvent;
+    cv::UiEvent OnAdLoadedEvent;
+    cv::UiEvent OnAdFailedToLoadEvent;
+    cv::UiEvent OnAdOpeningEvent;
+    cv::UiEvent OnAdClosedEvent;
 
     void Start() override;
+    void OnDestroy() override;
 
     void RequestAndLoadInterstitialAd();
+    // Shows a loaded interstitial; otherwise asks for a new one (nothing shows now).
     void ShowInterstitialAd();
     void DestroyInterstitialAd();
 };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/reflection.h"
 #include "engine/core/routine.h"
 #include "game/core/engine_types.h"
 
@@ -44,7 +45,17 @@ class UI_Page2 : public cv::Component {
     void SetWeaponAmmo(int a);
     void SetWeaponTimes(int t);
 
+    // "Scale": the parameter page is open.
+    bool PageOpen() const;
+    // The sound of the last purchase ("Sound/UPSucc" or "Sound/UPFailed"), for the state dump.
+    std::string lastSound;
+    // The selected item, whether the parameter page is open, the item's stored levels by kind.
+    cv::Json StateJson() const;
+
   private:
+    void SetScale(bool open);
+    // Colours and enables the level buttons of one kind group of a panel.
+    void LayOut(cv::GameObject* panel, cv::Transform* kind);
     void setWeaponprefs(const std::string& key, int t);
     cv::Routine SetMoney();
 };

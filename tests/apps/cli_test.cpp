@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <sqlite3.h>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -39,8 +40,9 @@ struct Cli : ::testing::Test {
 }  // namespace
 
 TEST_F(Cli, BadFlagsPrintTheUsageAndExitTwo) {
-    for (const char* args : {"--no-such-flag", "--frames", "--frames ten", "--set-pref novalue",
-                             "--fixed-dt 0", "extra"}) {
+    for (const char* args :
+         {"--no-such-flag", "--frames", "--frames ten", "--set-pref novalue", "--fixed-dt 0",
+          "extra", "--fixed-dt nan", "--seconds nan", "--seconds inf", "--fixed-dt -nan"}) {
         GameRun r = Game(args);
         EXPECT_EQ(r.code, 2) << args << "\n" << r.out;
         EXPECT_NE(r.out.find("--dump-state"), std::string::npos) << "usage shown for " << args;
@@ -152,4 +154,95 @@ TEST_F(Cli, ABadScriptLineStopsTheRunWithItsLineNumber) {
     GameRun r = Game(D() + " --frames 2 --input " + script.string());
     EXPECT_EQ(r.code, 1) << r.out;
     EXPECT_NE(r.out.find("bad.jsonl:2"), std::string::npos) << r.out;
+}
+
+// Progress moves between machines as a snapshot file; a damaged file changes nothing.
+TEST_F(Cli, ProgressExportsAndImportsAllOrNothing) {
+    fs::path snap = dir / "progress.txt", out = dir / "out.json";
+    GameRun r = Game(D() +
+                     " --set-pref GlobleStars=12 --set-pref Weapon03HitPower=40"
+                     " --export-progress " +
+                     snap.string());
+    ASSERT_EQ(r.code, 0) << r.out;
+    std::ifstream in(snap);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(text.rfind("GPv3:12:", 0), 0u) << text;
+
+    const std::string other = " --headless --data-dir " + (dir / "other").string();
+    r = Game(other + " --import-progress " + snap.string());
+    ASSERT_EQ(r.code, 0) << r.out;
+    r = Game(other + " --frames 1 --dump-state " + out.string());
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(Dump(out)["prefs"]["GlobleStars"]["value"], 12);
+    EXPECT_EQ(Dump(out)["prefs"]["Weapon03HitPower"]["value"], 40);
+
+    std::string bad = text;  // stars 99, then a money field that is no number
+    bad.replace(bad.find(":12:"), 4, ":99:x");
+    fs::path badFile = dir / "bad.txt";
+    std::ofstream(badFile) << bad;
+    r = Game(other + " --import-progress " + badFile.string());
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.out.find("field 2 (\"GlobleMoney\")"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("nothing changed"), std::string::npos) << r.out;
+    std::ofstream(badFile) << "hello";
+    r = Game(other + " --import-progress " + badFile.string());
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.out.find("not a progress snapshot"), std::string::npos) << r.out;
+    r = Game(other + " --frames 1 --dump-state " + out.string());
+    EXPECT_EQ(Dump(out)["prefs"]["GlobleStars"]["value"], 12) << "the bad file changed nothing";
+}
+
+TEST_F(Cli, AStartSceneOutsideTheBuildListSaysWhy) {
+    GameRun r = Game(D() + " --frames 2 --scene 99");
+    EXPECT_EQ(r.code, 1) << r.out;
+    EXPECT_NE(r.out.find("cannot start in scene 99: build index 99 is not in the build list"),
+              std::string::npos)
+        << r.out;
+}
+
+TEST_F(Cli, PrefTextThatIsNotUtf8IsRefusedAndAnOldStoreWithItStillDumps) {
+    GameRun r = Game(D() + " --frames 1 --set-pref \"$(printf 'Name=\\377')\"");
+    EXPECT_EQ(r.code, 2) << r.out;
+    EXPECT_NE(r.out.find("UTF-8"), std::string::npos) << r.out;
+
+    // A row written by hand (or by an older game) with a bad byte.
+    ASSERT_EQ(Game(D() + " --frames 1 --set-pref Name=ok").code, 0);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "data" / "prefs.sqlite3").c_str(), &db), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(db, "UPDATE prefs SET value = CAST(x'41ff42' AS TEXT)", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK);
+    sqlite3_close(db);
+    fs::path out = dir / "out.json";
+    r = Game(D() + " --frames 1 --dump-state " + out.string());
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(Dump(out)["prefs"]["Name"]["value"],
+              "A\xEF\xBF\xBD"
+              "B");
+}
+
+// Another process holds the store's write lock for the whole run.
+TEST_F(Cli, ALockedStoreNeverAbortsAndFailsTheRunOnlyWhenNothingWasSaved) {
+    ASSERT_EQ(Game(D() + " --frames 1 --set-pref Level=1").code, 0);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open((dir / "data" / "prefs.sqlite3").c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    fs::path out = dir / "out.json";
+    GameRun r = Game(D() + " --frames 30 --set-pref Level=2 --dump-state " + out.string());
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_EQ(r.code, 1) << r.out;
+    EXPECT_EQ(r.out.find("terminate"), std::string::npos) << r.out;
+    size_t first = r.out.find("progress cannot be saved");
+    ASSERT_NE(first, std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("progress cannot be saved", first + 1), std::string::npos)
+        << "said once:\n"
+        << r.out;
+    EXPECT_NE(r.out.find("progress not saved"), std::string::npos) << r.out;
+    EXPECT_EQ(Dump(out)["frame"], 30) << "the run played on";
+    EXPECT_EQ(Dump(out)["prefs"]["Level"]["value"], 2);
+
+    r = Game(D() + " --frames 1 --dump-state " + out.string());
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(Dump(out)["prefs"]["Level"]["value"], 1) << "the locked run wrote nothing";
 }

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <climits>
 #include <cmath>
 #include <filesystem>
@@ -14,6 +15,7 @@
 #include <iterator>
 #include <limits>
 
+#include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/prefs/prefs.h"
 #include "engine/prefs/prefs_system.h"
@@ -258,6 +260,95 @@ TEST_F(PrefStoreTest, UnopenablePathsNameThePath) {
         }
     }
     EXPECT_FALSE(fs::exists(dir_ / "no such folder"));
+}
+
+TEST_F(PrefStoreTest, NothingIsWrittenThroughASymlinkOutOfTheFolder) {
+    fs::path outside = dir_ / "outside";
+    fs::create_directories(outside);
+    { PrefStore(outside / "real.sqlite3").SetInt("a", 1); }
+    const std::string before = ReadBytes(outside / "real.sqlite3");
+    fs::path in = dir_ / "in";
+    fs::create_directories(in);
+    fs::create_symlink(outside / "real.sqlite3", in / cv::kPrefsFileName);
+    EXPECT_THROW(PrefStore{in / cv::kPrefsFileName}, cv::PrefsError);
+    EXPECT_EQ(ReadBytes(outside / "real.sqlite3"), before);
+
+    // A store of ours whose -wal is a link elsewhere: the write fails, the
+    // link's target is not touched.
+    fs::path own = dir_ / "own" / cv::kPrefsFileName;
+    fs::create_directories(own.parent_path());
+    { PrefStore(own).SetInt("a", 1); }
+    WriteBytes(outside / "victim", "keep");
+    fs::create_symlink(outside / "victim", own.string() + "-wal");
+    try {
+        PrefStore s(own);
+        s.SetInt("b", 2);
+        s.Flush();
+    } catch (const cv::PrefsError&) {
+    }
+    EXPECT_EQ(ReadBytes(outside / "victim"), "keep");
+}
+
+TEST_F(PrefStoreTest, IllFormedUtf8IsStoredAsValidText) {
+    {
+        PrefStore s(file_);
+        s.SetString("Name", "ab\xff\xc0\x80z");
+        s.SetString("bad\xfekey", "caf\xc3\xa9");
+        EXPECT_EQ(s.GetString("Name"), "ab\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBDz");
+    }
+    PrefStore s(file_);
+    EXPECT_EQ(s.GetString("Name"), "ab\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBDz");
+    EXPECT_EQ(s.GetString("bad\xEF\xBF\xBDkey"), "caf\xc3\xa9") << "valid text kept as is";
+}
+
+TEST_F(PrefStoreTest, StoresHalfMadeByAKilledGameAreCleanedUp) {
+    const std::string base = file_.string() + ".new-";
+    for (const char* tail : {"a1b2c3", "a1b2c3-wal", "a1b2c3-journal", "zzzzzz"}) {
+        WriteBytes(base + tail, "half");
+        fs::last_write_time(base + tail, fs::file_time_type::clock::now() - std::chrono::hours(1));
+    }
+    WriteBytes(base + "fresh1", "another game is making this one");
+    WriteBytes(dir_ / "unrelated.new-a1b2c3", "not ours");
+    { PrefStore s(file_); }
+    for (const char* tail : {"a1b2c3", "a1b2c3-wal", "a1b2c3-journal", "zzzzzz"})
+        EXPECT_FALSE(fs::exists(base + tail)) << tail;
+    EXPECT_TRUE(fs::exists(base + "fresh1"));
+    EXPECT_TRUE(fs::exists(dir_ / "unrelated.new-a1b2c3"));
+}
+
+// Another process holds the write lock: frames go on, the failure is said
+// once, the writes wait and land on the first frame after the lock is gone.
+TEST_F(PrefStoreTest, ALockedStoreIsRetriedEachFrameAndSaidOnce) {
+    { PrefStore(file_).SetInt("old", 1); }
+    cv::Prefs::Open(file_);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file_.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::vector<std::string> said;
+    int sink = cv::Log::AddSink([&](cv::LogLevel, std::string_view m) {
+        if (m.find("progress") != std::string_view::npos) said.emplace_back(m);
+    });
+    {
+        cv::World world;
+        world.AddSystem<cv::PrefsSystem>();
+        world.CreateObject("writer")->AddComponent<PrefWriter>();
+        for (int i = 0; i < 5; ++i) world.Step(0.02f);
+        EXPECT_FALSE(cv::Prefs::TrySave());
+        EXPECT_NE(cv::Prefs::saveError().find("locked"), std::string::npos)
+            << cv::Prefs::saveError();
+        ASSERT_EQ(said.size(), 1u) << "said once, not every frame";
+        EXPECT_NE(said[0].find(file_.string()), std::string::npos) << said[0];
+        EXPECT_TRUE(cv::Prefs::store().dirty()) << "the writes wait";
+
+        sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+        world.Step(0.02f);
+        EXPECT_FALSE(cv::Prefs::store().dirty());
+        EXPECT_EQ(PrefStore(file_).GetInt("Frames"), 6);
+        ASSERT_EQ(said.size(), 2u);
+        EXPECT_NE(said[1].find("saved again"), std::string::npos) << said[1];
+    }
+    cv::Log::RemoveSink(sink);
+    sqlite3_close(other);
 }
 
 TEST_F(PrefStoreTest, AnEmptyFileBecomesAStore) {

@@ -54,4 +54,17 @@ bool GlDevice::WriteScreenshot(const std::filesystem::path& file, std::string* e
     return WritePng(file, screen_->width(), screen_->height(), ReadScreen(), error);
 }
 
+bool GlDevice::EncodeScreenshot(std::string& png, std::string* error) const {
+    if (!screen_) {
+        if (error) *error = "nothing drawn yet";
+        return false;
+    }
+    return EncodePng(screen_->width(), screen_->height(), ReadScreen(), png, error);
+}
+
+std::vector<uint8_t> GlDevice::ScreenPng() const {
+    return screen_ ? EncodePng(screen_->width(), screen_->height(), ReadScreen())
+                   : std::vector<uint8_t>{};
+}
+
 }  // namespace cv

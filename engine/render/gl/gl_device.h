@@ -42,7 +42,12 @@ class GlDevice {
     void BlitToWindow(int width, int height);
     // The screen picture, RGBA rows bottom up.
     std::vector<uint8_t> ReadScreen() const;
+    // The screen picture as PNG bytes; false with the reason when nothing was drawn.
+    bool EncodeScreenshot(std::string& png, std::string* error = nullptr) const;
+    // To a path the user chose, under UserOutput's rules.
     bool WriteScreenshot(const std::filesystem::path& file, std::string* error = nullptr) const;
+    // The screen picture as PNG bytes; empty before anything was drawn.
+    std::vector<uint8_t> ScreenPng() const;
 
   private:
     std::unique_ptr<GlTarget> screen_;

@@ -253,4 +253,8 @@ void GlRenderBackend::Evict() {
                   [&](auto& t) { return frames_ - t.second->lastUsed > kEvictAfterFrames; });
 }
 
+std::vector<uint8_t> GlRenderBackend::CaptureScreenPng() const {
+    return device_.ScreenPng();
+}
+
 }  // namespace cv

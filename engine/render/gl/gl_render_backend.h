@@ -31,6 +31,7 @@ class GlRenderBackend : public RenderBackend {
     const char* name() const override { return "gl"; }
     bool SupportsFormat(RenderTextureFormat) const override { return true; }
     void Render(const RenderFrame& frame) override;
+    std::vector<uint8_t> CaptureScreenPng() const override;
 
     // Drawn over the scene, in the order added, into a screen of w x h pixels.
     using Overlay = std::function<void(GlHud& hud, int width, int height)>;

@@ -111,23 +111,36 @@ TEST_F(HudRun, AFirstRunPlaysTheFirstLevelToTheFinishScreen) {
         EXPECT_EQ(Pref(end, key), -1) << key << " unlocked";
 }
 
-// Hard difficulty's five lives run out with nobody shooting; continue replays the first stage
-// with full lives and the stage's money plus 1500, and the level is then cleared.
-TEST_F(HudRun, FailingAndContinuingReplaysTheStage) {
-    std::vector<json> s = {Tap(0.5, "UI_Start"), Tap(82, "UI_FailedContinue"), Tap(83, "UI_Start")};
-    for (double t : {88.1, 93.1, 98.1}) s.push_back(Tap(t, "UI_Start"));
-    KillAll(s, 83.5, 105);
+// Hard difficulty's five lives run out with nobody shooting. The rewarded interstitial that
+// follows is closed early, which leaves the failed screen; its ad button's rewarded ad,
+// watched to the end, continues: the first stage again with full lives and the stage's money
+// plus 1500, and the level is then cleared.
+TEST_F(HudRun, FailingAndContinuingThroughAWatchedAdReplaysTheStage) {
+    std::vector<json> s = {Tap(0.5, "UI_Start"), Tap(79, "UI_AdsClose"),
+                           Tap(79.5, "UI_FailedAdsContinue"), Tap(85, "UI_AdsClose"),
+                           Tap(86, "UI_Start")};
+    for (double t : {91.1, 96.1, 101.1}) s.push_back(Tap(t, "UI_Start"));
+    KillAll(s, 86.5, 108);
     Script(s);
     const std::string args =
         "--scene 2 --set-pref Level=2 --set-pref Weapon00=1 --set-pref Weapon01=1";
 
-    const json failed = At(81, args);
-    EXPECT_EQ(failed["game"]["_UI_Failed"], true);
-    EXPECT_EQ(failed["game"]["_UI_Dead"], false);
-    EXPECT_LE(failed["game"]["_SceneStaticLife"], 0);
-    EXPECT_EQ(failed["game"]["MonsterNum"], 1);
+    const json failed = At(78.5, args)["game"];
+    EXPECT_EQ(failed["_UI_Failed"], true);
+    EXPECT_EQ(failed["_UI_Dead"], false);
+    EXPECT_LE(failed["_SceneStaticLife"], 0);
+    EXPECT_EQ(failed["MonsterNum"], 1);
+    EXPECT_EQ(failed["ads"]["platform"]["showing"]["format"], "rewardedInterstitial");
 
-    const json g = At(82.5, args)["game"];
+    const json closed = At(79.2, args)["game"];
+    EXPECT_EQ(closed["_UI_Failed"], true) << "closed early: no continue";
+    EXPECT_EQ(closed["ads"]["platform"]["showing"], nullptr);
+
+    const json watching = At(84, args)["game"];
+    EXPECT_EQ(watching["_UI_Failed"], true);
+    EXPECT_EQ(watching["ads"]["platform"]["showing"]["format"], "rewarded");
+
+    const json g = At(85.5, args)["game"];
     EXPECT_EQ(g["_UI_Failed"], false);
     EXPECT_EQ(g["_SceneStaticLife"], 5);
     EXPECT_EQ(g["MonsterNum"], 0) << "the first stage again";
@@ -137,18 +150,20 @@ TEST_F(HudRun, FailingAndContinuingReplaysTheStage) {
     EXPECT_EQ(g["_Money"], 2000 + 1500);
     EXPECT_EQ(g["_PlayerStaticLife"], 10);
     EXPECT_FLOAT_EQ(g["timeScale"].get<float>(), 1);
+    EXPECT_EQ(g["ads"]["platform"]["showing"], nullptr);
 
-    const json end = At(105, args);
+    const json end = At(108, args);
     EXPECT_EQ(end["game"]["_FinishUI"], true);
     EXPECT_EQ(end["game"]["MonsterNum"], 3);
     EXPECT_EQ(Pref(end, "Level2Scene02"), 5) << "the replayed attempt lost no life";
     EXPECT_EQ(Pref(end, "ContinueScene"), 3);
 }
 
-// The player walks onto the monsters' route at hard difficulty and is killed; the dead
-// screen's continue brings the player back with full life for the same stage.
-TEST_F(HudRun, DyingOnPurposeAndContinuing) {
-    std::vector<json> s = {Tap(0.5, "UI_Start"), Tap(56, "UI_DeadContinue")};
+// The player walks onto the monsters' route at hard difficulty and is killed. 1.7 s after the
+// dead screen the rewarded interstitial plays; watched to the end, it brings the player back
+// with full life for the same stage, and the close button takes the overlay away.
+TEST_F(HudRun, DyingAndWatchingTheRewardedInterstitialContinues) {
+    std::vector<json> s = {Tap(0.5, "UI_Start"), Tap(55, "UI_AdsClose")};
     // Full left on the movement stick (centre 190, 190) for 1.4 s: into the monsters' way.
     for (auto [t, phase, x, y] :
          {std::tuple{0.8, "began", 190, 190}, {0.9, "moved", 90, 175}, {2.3, "ended", 90, 175}})
@@ -157,19 +172,26 @@ TEST_F(HudRun, DyingOnPurposeAndContinuing) {
     const std::string args =
         "--scene 2 --set-pref Level=2 --set-pref Weapon00=1 --set-pref Weapon01=1";
 
-    const json dead = At(55.5, args)["game"];
+    const json dead = At(48, args)["game"];
     EXPECT_EQ(dead["_UI_Dead"], true);
     EXPECT_EQ(dead["_UI_Failed"], false);
     EXPECT_LE(dead["_PlayerStaticLife"], 0);
     EXPECT_GT(dead["_SceneStaticLife"], 0) << "died with lives left";
+    EXPECT_EQ(dead["ads"]["platform"]["showing"], nullptr) << "not yet: 1.7 s after the screen";
 
-    const json g = At(57, args)["game"];
+    const json watching = At(52, args)["game"];
+    EXPECT_EQ(watching["_UI_Dead"], true);
+    EXPECT_EQ(watching["ads"]["platform"]["showing"]["format"], "rewardedInterstitial");
+    EXPECT_EQ(watching["ads"]["platform"]["showing"]["rewardEarned"], false);
+
+    const json g = At(56, args)["game"];
     EXPECT_EQ(g["_UI_Dead"], false);
     EXPECT_EQ(g["_PlayerStaticLife"], 10) << "back with full life";
     EXPECT_EQ(g["MonsterNum"], 0) << "the first stage again";
     EXPECT_EQ(g["_Monsters"], 0);
     EXPECT_EQ(g["_GameStart"], false);
     EXPECT_EQ(g["_Money"], 2000 + 1500);
+    EXPECT_EQ(g["ads"]["platform"]["showing"], nullptr);
 }
 
 }  // namespace
