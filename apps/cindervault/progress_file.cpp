@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/output_file.h"
-#include "engine/platform/atomic_file.h"
+#include "engine/platform/read_file.h"
 #include "engine/prefs/prefs.h"
 #include "game/core/game_progress.h"
 

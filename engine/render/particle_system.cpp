@@ -8,6 +8,7 @@
 #include "engine/core/time.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_system.h"
+#include "engine/physics/rigidbody.h"
 
 namespace cv {
 
@@ -143,8 +144,11 @@ void ParticleSystem::Simulate(float dt) {
                 v = (v - n * (2 * Vec3::Dot(v, n))) * Clamp01(bounce);
                 to = hit.point + n * 1e-3f;
                 p.age += Clamp01(lifetimeLoss) * p.lifetime;
+                // The collider's object hears it, and so does its body's, as with contacts.
                 GameObject* o = hit.collider->gameObject();
-                if (std::find(hits.begin(), hits.end(), o) == hits.end()) hits.push_back(o);
+                Rigidbody* body = hit.collider->attachedRigidbody();
+                for (GameObject* to : {o, body ? body->gameObject() : o})
+                    if (std::find(hits.begin(), hits.end(), to) == hits.end()) hits.push_back(to);
             }
         }
         p.velocity = v;

@@ -6,7 +6,8 @@
 // With `collision` on, each particle's move in a frame is a ray cast against
 // `collisionLayers` (triggers are passed through). On a hit it bounces by
 // `bounce` and loses `lifetimeLoss` of its lifetime, and the hit object's
-// components hear OnParticleCollision(emitter object) while the emitter's hear
+// components (and those of its collider's rigid-body object, as with contacts)
+// hear OnParticleCollision(emitter object) while the emitter's hear
 // OnParticleCollision(hit object): once per object per frame, however many
 // particles hit it, after the frame's particles have all moved.
 //

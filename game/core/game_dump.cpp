@@ -8,6 +8,7 @@
 #include "game/defences/ui_box.h"
 #include "game/hud/ui_canvas.h"
 #include "game/level/monster_source.h"
+#include "game/monsters/monster.h"
 #include "game/player/player_controller.h"
 #include "game/player/ui_fire.h"
 #include "game/services/ads_state.h"
@@ -109,6 +110,26 @@ cv::Json GameStateJson() {
         j["_Ammo"] = w->_Ammo;
         j["_HitPower"] = w->_HitPower;
     }
+    // Each live monster's life and statuses, for reading what the weapons did.
+    cv::Json monsters = cv::Json::array();
+    for (const auto& r : M::_Monsters) {
+        const Monster* m = r ? r->GetComponent<Monster>() : nullptr;
+        if (!m) continue;
+        const cv::Vec3 p = r->transform()->position();
+        monsters.push_back({{"name", r->name},
+                            {"_MonsterLife", m->_MonsterLife},
+                            {"_IsElect", m->_IsElect},
+                            {"_InFire", m->_InFire},
+                            {"_Slow", m->_Slow},
+                            {"position", {p.x, p.y, p.z}}});
+    }
+    j["monsters"] = monsters;
+    cv::Json weapons = cv::Json::object();
+    for (const auto& r : PlayerWeapons::_PlayerWeapons)
+        if (const Weapon* w = r.get())
+            weapons[w->gameObject()->name] = {
+                {"_clips", w->_clips}, {"_Ammo", w->_Ammo}, {"_HitPower", w->_HitPower}};
+    j["weapons"] = weapons;
     if (const cv::World* world = cv::World::current_or_null())
         if (const UI_Page2* shop = world->FindObjectOfType<UI_Page2>())
             j["upgradePage"] = shop->StateJson();

@@ -1,5 +1,7 @@
 #include "game/weapons/player_weapons.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <utility>
 
@@ -11,11 +13,14 @@
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/navigation/nav_mesh_agent.h"
+#include "engine/physics/capsule_collider.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
+#include "engine/render/particle_system.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -26,6 +31,7 @@
 #include "game/player/player_controller.h"
 #include "game/player/sight_camera_controller.h"
 #include "game/player/ui_fire.h"
+#include "game/weapons/elect.h"
 #include "game/weapons/weapon.h"
 
 namespace game {
@@ -55,6 +61,7 @@ CV_REGISTER(PlayerWeapons, r) {
     r.Op("CameraRefov", &PlayerWeapons::CameraRefov);
     r.Op("SetWalkingSound", &PlayerWeapons::SetWalkingSound);
     r.Op("Shoke", &PlayerWeapons::Shoke);
+    r.Op("ChangeWeap", &PlayerWeapons::SelectWeapon);
 }
 
 namespace {
@@ -105,8 +112,10 @@ void SetMaterialFloat(cv::Component* graphicOwner, const char* prop, float v) {
 void PlayerWeapons::OnEnable() {
     PlayerController::_Weapon10 = 1;
     _PlayerWeapons.clear();
-    for (Weapon* w : gameObject()->GetComponentsInChildren<Weapon>())
+    for (Weapon* w : gameObject()->GetComponentsInChildren<Weapon>()) {
+        if (w->defaultClips < 0) w->defaultClips = w->_clips;
         _PlayerWeapons.emplace_back(w);
+    }
     for (auto& w : _PlayerWeapons) w->gameObject()->SetActive(false);
     if (!_PlayerWeapons.empty()) {
         Weapon* first = _PlayerWeapons.front().get();
@@ -224,30 +233,235 @@ void PlayerWeapons::instanceBullet() {
     Shoot(*w);
 }
 
-void PlayerWeapons::Weapon02Fire() {}
+// The clip is empty: ask for a reload while the reserve holds rounds (the unlimited reserve
+// does not count here).
+bool PlayerWeapons::ReloadWhenEmpty(Weapon& w) {
+    if (w._clips >= 1) return false;
+    if (w._Ammo > 0) StartReload();
+    return true;
+}
 
-void PlayerWeapons::Weapon08Fire() {}
+void PlayerWeapons::StartReload() {
+    if (_UI_Clips && _UI_Clips->transform()->parent())
+        if (auto* a = _UI_Clips->transform()->parent()->gameObject()->GetComponent<cv::Animator>())
+            a->Play("UI_Reload");
+    if (cv::Animator* body = Body()) {
+        body->SetBool("Reload", true);
+        body->SetBool("Fire", false);
+    }
+}
 
-void PlayerWeapons::Weapon09Fired() {}
+cv::Transform* PlayerWeapons::Muzzle(Weapon& w) {
+    return w._bulletroot ? w._bulletroot.get() : transform();
+}
 
-void PlayerWeapons::Weapon12Fire() {}
+// One unit ahead of the sight camera in the sight view, else the muzzle.
+cv::Vec3 PlayerWeapons::RayOrigin(Weapon& w) {
+    if (PlayerController::_SightCamera && _SingCamera) {
+        cv::Transform* cam = _SingCamera->transform();
+        return cam->position() + cam->forward();
+    }
+    return Muzzle(w)->position();
+}
 
-void PlayerWeapons::Weapon12Reload() {}
+void PlayerWeapons::AddSpread(float amount) {
+    cv::Animator* body = Body();
+    if (body && body->GetBool("Fire") && setweight < 1) setweight += amount;
+}
 
-void PlayerWeapons::NEKFired() {}
+void PlayerWeapons::ViewportShake(float scale) {
+    SightCameraController::_CameraShake = 0.1f;
+    SightCameraController::_CameraShakeTime = cv::Time::deltaTime() * 10;
+    cv::Camera* cam = cv::Camera::main();
+    if (!cam) return;
+    float x = 0, y = 0;
+    if (PlayerController::_SightCamera) {
+        x = cv::Random::Range(-0.1f, 0.1f) * scale;
+        y = cv::Random::Range(-0.1f, 0.1f) * scale;
+    }
+    cam->rect = cv::Rect(x, y, 1, 1);
+}
 
-void PlayerWeapons::FireGunFired() {}
+cv::GameObject* PlayerWeapons::SpawnBullet(Weapon& w) {
+    cv::Transform* muzzle = Muzzle(w);
+    return w._bullet ? cv::Instantiate(w._bullet.get(), muzzle->position(), muzzle->rotation())
+                     : nullptr;
+}
 
-void PlayerWeapons::ElectFire() {}
+void PlayerWeapons::Weapon02Fire() {
+    Weapon* w = _PlayerWeapon.get();
+    if (!w || ReloadWhenEmpty(*w)) return;
+    SightCameraController::s_c_t_Time = {1, 0.2f, 3};
+    SightCameraController::shakeDir = {0.5f, 1, 1};
+    if (_FireEnable) {
+        SetWeaponUI();
+        cv::Transform* muzzle = Muzzle(*w);
+        // Turn the pattern about the muzzle's axis; a muzzle at angle 0 keeps its pattern.
+        const float z = muzzle->localEulerAngles().z;
+        const int r = cv::Random::Range(0, 360);
+        muzzle->SetLocalEulerAngles({0, 0, z * static_cast<float>(r)});
+        const cv::Vec3 O = RayOrigin(*w);
+        std::vector<cv::Transform*> rays{muzzle};
+        for (cv::Transform* t : muzzle->gameObject()->GetComponentsInChildren<cv::Transform>())
+            if (t != muzzle) rays.push_back(t);
+        for (cv::Transform* t : rays) {
+            cv::RaycastHit hit;
+            if (cv::Physics::Raycast(O, t->forward(), hit, kShotRange, hitlayer,
+                                     cv::QueryTriggers::Collide))
+                Hittest(hit);
+        }
+        setclips();
+    }
+    AddSpread(cv::Time::deltaTime() * 100);
+}
 
-void PlayerWeapons::_ThrowWeapon() {}
+void PlayerWeapons::Weapon08Fire() {
+    Weapon* w = _PlayerWeapon.get();
+    if (!w || ReloadWhenEmpty(*w) || !_FireEnable) return;
+    SetWeaponUI();
+    SpawnBullet(*w);  // the rail's trace removes itself
+    cv::RaycastHit hit;
+    if (cv::Physics::Raycast(RayOrigin(*w), Muzzle(*w)->forward(), hit, kShotRange, hitlayer,
+                             cv::QueryTriggers::Collide))
+        StartCoroutine(Weapon08Fired(hit));
+    setclips();
+}
+
+void PlayerWeapons::Weapon09Fired() {
+    Weapon* w = _PlayerWeapon.get();
+    if (!w || ReloadWhenEmpty(*w)) return;
+    SetWeaponUI();
+    cv::Transform* muzzle = Muzzle(*w);
+    cv::GameObject* rocket =
+        w->_bullet ? cv::Instantiate(w->_bullet.get(), muzzle->position(), muzzle->rotation())
+                   : nullptr;
+    SightCameraController::s_c_t_Time = {1, 0.2f, 3};
+    SightCameraController::shakeDir = {0.5f, 1, 1};
+    cv::Vec3 origin = muzzle->position();
+    cv::Vec3 dir = transform()->forward();
+    if (PlayerController::_SightCamera && _SingCamera && UI_forntsight) {
+        cv::Vec3 at = UI_forntsight->transform()->position();
+        cv::Ray ray = _SingCamera->ScreenPointToRay(cv::Vec2{at.x, at.y});
+        origin = ray.origin;
+        dir = ray.direction;
+    }
+    cv::RaycastHit hit;
+    if (rocket) {
+        if (cv::Physics::Raycast(origin, dir, hit, kShotRange, hitlayer,
+                                 cv::QueryTriggers::Collide))
+            rocket->transform()->LookAt(hit.point);
+        else
+            rocket->transform()->SetRotation(muzzle->rotation());
+        StartCoroutine(DestroyGameObject(rocket, 5));
+    }
+    setclips();
+    AddSpread(cv::Time::deltaTime() * 100);
+}
+
+void PlayerWeapons::Weapon12Fire() {
+    Weapon* w = _PlayerWeapon.get();
+    if (!w) return;
+    w->_HitPower += 2;
+    if (w->_HitPower >= 100)
+        if (cv::Animator* body = Body()) body->SetBool("Fire", false);
+}
+
+void PlayerWeapons::Weapon12Reload() {
+    Weapon* w = _PlayerWeapon.get();
+    if (!w) return;
+    const int C = w->_HitPower;
+    const float k = cv::Clamp01(static_cast<float>(C) * 0.02f);
+    ViewportShake(static_cast<float>(C) * 0.02f);
+    cv::GameObject* b = SpawnBullet(*w);
+    if (b) {
+        if (auto* own = b->GetComponentInChildren<Weapon>()) own->_HitPower = C;
+        if (auto* cap = b->GetComponentInChildren<cv::CapsuleCollider>())
+            cap->radius = cv::Lerp(0.1f, 0.5f, k);
+        std::vector<cv::ParticleSystem*> fx = b->GetComponentsInChildren<cv::ParticleSystem>();
+        for (size_t i : {size_t(1), size_t(2), size_t(5)})
+            if (i < fx.size())
+                fx[i]->transform()->SetLocalScale(cv::Vec3::Lerp({1, 1, 1}, {3, 3, 3}, k));
+        if (auto* src = b->GetComponentInChildren<cv::AudioSource>())
+            src->volume = cv::Lerp(0.2f, 1.0f, k);
+        StartCoroutine(DestroyGameObject(b, w->_bulletlife));
+    }
+    w->_HitPower = 0;
+}
+
+void PlayerWeapons::NEKFired() {
+    ViewportShake(1);
+    Fireed({0.5f, 0.2f, 0.2f}, {0.5f, 0.2f, 0.2f});
+    _FireEnable = false;
+}
+
+void PlayerWeapons::FireGunFired() {
+    Weapon* w = _PlayerWeapon.get();
+    if (!w || ReloadWhenEmpty(*w)) return;
+    SetWeaponUI();
+    if (_FireEnable && w->_bullet) {
+        cv::GameObject* flame = cv::Instantiate(w->_bullet.get());
+        flame->transform()->SetParent(w->transform(), false);
+        flame->transform()->SetLocalPosition({});
+        flame->transform()->SetLocalRotation(cv::Quat::Identity());
+        StartCoroutine(DestroyGameObject(flame, w->_bulletlife));
+    }
+    setclips();
+    AddSpread(cv::Time::deltaTime() * static_cast<float>(w->_HitPower) * 10);
+}
+
+void PlayerWeapons::ElectFire() {
+    Weapon* w = _PlayerWeapon.get();
+    if (!w || ReloadWhenEmpty(*w) || !_FireEnable) return;
+    SetWeaponUI();
+    if (cv::GameObject* b = SpawnBullet(*w)) StartCoroutine(DestroyGameObject(b, w->_bulletlife));
+    cv::RaycastHit hit;
+    if (cv::Physics::Raycast(RayOrigin(*w), Muzzle(*w)->forward(), hit, kShotRange, hitlayer,
+                             cv::QueryTriggers::Collide)) {
+        const std::string& tag = hit.collider->tag();
+        if (tag == "Body" || tag == "Head" || tag == "Boom" || tag == "SubMonster") {
+            if (Elect* e = Elect::Attach("Prefabs/GFX/ep_bullet_Weapon11",
+                                         hit.collider->gameObject(), hit.point))
+                e->_Bullet = true;
+        }
+    }
+    setclips();
+}
+
+void PlayerWeapons::_ThrowWeapon() {
+    Weapon* w = _PlayerWeapon.get();
+    if (!w || w->_clips <= 0) return;
+    if (w->_bullet) {
+        cv::GameObject* copy = cv::Instantiate(w->_bullet.get(), w->transform()->position(),
+                                               w->_bullet->transform()->rotation());
+        const float c = std::pow(1 - cv::Clamp01(_ThrowStrength), 1.5f);
+        cv::Vec3 v;
+        if (PlayerController::_SightCamera && _SingCamera)
+            v = _SingCamera->transform()->forward() * 20;
+        else if (_ThrowPos)
+            v = _ThrowPos->forward() * (14.5f * (1 - c));
+        if (auto* body = copy->GetComponent<cv::Rigidbody>()) body->SetVelocity(v);
+    }
+    SetWeaponUI();
+    setclips();
+}
+
+void PlayerWeapons::SelectWeapon(const std::string& name) {
+    if (!_FireEnable) return;  // as the box: no switching while the gate is closed
+    ChangeWeap(name);
+    // Without the box (scripts, practice) the throw flag follows the weapon as the box sets it.
+    if (Weapon* w = _PlayerWeapon.get()) _WeaponThrow = w->_WeaponNum > 12;
+}
 
 void PlayerWeapons::FireEnable() {
     _FireEnable = true;
     if (cv::Animator* body = Body()) body->SetBool("Reload", false);
     Weapon* w = _PlayerWeapon.get();
     if (w) {
-        const int full = cv::Prefs::GetInt(UpgradeKey(w->gameObject()->name, keys::Clips), 0);
+        // A level started without the first-run keys has no stored size: the weapon's own one
+        // stands in, so the clip is not emptied for good.
+        const std::string key = UpgradeKey(w->gameObject()->name, keys::Clips);
+        const int full =
+            cv::Prefs::HasKey(key) ? cv::Prefs::GetInt(key) : std::max(w->defaultClips, 0);
         if (w->_Ammo == -99) {
             w->_clips = full;
         } else if (w->_Ammo > 0) {
@@ -324,14 +538,7 @@ void PlayerWeapons::Fireed(cv::Vec3 V, cv::Vec3 Dir) {
         if (body && body->GetBool("Fire") && setweight < 1)
             setweight += cv::Time::deltaTime() * static_cast<float>(w->_HitPower) * 10;
     } else if (w->_Ammo > 0 || w->_Ammo == -99) {
-        if (_UI_Clips && _UI_Clips->transform()->parent())
-            if (auto* a =
-                    _UI_Clips->transform()->parent()->gameObject()->GetComponent<cv::Animator>())
-                a->Play("UI_Reload");
-        if (body) {
-            body->SetBool("Reload", true);
-            body->SetBool("Fire", false);
-        }
+        StartReload();
     }
 }
 
@@ -376,20 +583,25 @@ void PlayerWeapons::Hittest(const cv::RaycastHit& hit) {
         root->SendMessage("Boom");
     } else if (tag == "SubMonster") {
         if (m) m->Hurt(static_cast<float>(P), hit.point, S);
-        cv::GameObject* tpl = cv::Resources::LoadTemplate("Prefabs/Monster/SubMonster/SubMonster");
-        if (!tpl) return;
-        cv::GameObject* sub = cv::Instantiate(tpl, hit.transform->position(), cv::Quat::Identity());
-        if (auto* sm = sub->GetComponent<Monster>()) {
-            sm->set_enabled(true);
-            sm->_NavTragect = PlayerController::_PlayerPos;
-        }
-        if (auto* agent = sub->GetComponent<cv::NavMeshAgent>()) agent->set_enabled(true);
-        MonsterSource::_Monsters.emplace_back(sub);
+        SpawnSubMonster(hit.transform->position());
     } else if (tag == "Stone" || tag == "Ground" || tag == "Metal") {
         const char* path = tag == "Metal" ? "Prefabs/GFX/ep_HitMatel" : "Prefabs/GFX/ep_HitStone";
         if (cv::GameObject* tpl = cv::Resources::LoadTemplate(path))
             cv::Destroy(cv::Instantiate(tpl, hit.point, cv::Quat::Identity()), 2);
     }
+}
+
+// A new small monster, walking to where the player stands now.
+void PlayerWeapons::SpawnSubMonster(cv::Vec3 at) {
+    cv::GameObject* tpl = cv::Resources::LoadTemplate("Prefabs/Monster/SubMonster/SubMonster");
+    if (!tpl) return;
+    cv::GameObject* sub = cv::Instantiate(tpl, at, cv::Quat::Identity());
+    if (auto* sm = sub->GetComponent<Monster>()) {
+        sm->set_enabled(true);
+        sm->_NavTragect = PlayerController::_PlayerPos;
+    }
+    if (auto* agent = sub->GetComponent<cv::NavMeshAgent>()) agent->set_enabled(true);
+    MonsterSource::_Monsters.emplace_back(sub);
 }
 
 void PlayerWeapons::setclips() {
@@ -416,6 +628,36 @@ cv::Routine PlayerWeapons::DestroyGameObject(cv::Ref<cv::GameObject> G, float di
 cv::Routine PlayerWeapons::SetEnable(cv::Ref<cv::Collider> C, float t) {
     co_await cv::WaitSeconds{t};
     if (C) C->set_enabled(false);
+}
+
+cv::Routine PlayerWeapons::Weapon08Fired(cv::RaycastHit hit) {
+    cv::Ref<cv::Collider> collider = hit.collider;
+    cv::Ref<cv::Transform> struck = hit.transform;
+    co_await cv::WaitSeconds{hit.distance * 0.01f};
+    if (!collider || !struck) co_return;
+    const std::string tag = collider->tag();
+    if (tag.empty() || tag == "Untagged") co_return;
+    Monster* m = struck->root()->gameObject()->GetComponent<Monster>();
+    Weapon* w = _PlayerWeapon.get();
+    const float P = static_cast<float>(w ? w->_HitPower : 0);
+    auto impact = [&] {
+        if (cv::GameObject* tpl = cv::Resources::LoadTemplate("Prefabs/GFX/Weapon08_bullet"))
+            cv::Destroy(cv::Instantiate(tpl, hit.point, cv::Quat::Identity()), 2);
+    };
+    if (tag == "Body" || tag == "Armor") {
+        impact();
+        if (m) m->Hurt(P, hit.point, struck->position());
+    } else if (tag == "Head") {
+        impact();
+        if (m) m->Hurt(static_cast<float>(static_cast<int>(P) * 5), {}, {});
+    } else if (tag == "Boom") {
+        impact();
+        if (m) m->gameObject()->SendMessage("Boom");
+    } else if (tag == "SubMonster") {
+        if (m) m->Hurt(P, {}, {});
+        impact();
+        SpawnSubMonster(struck->position());
+    }
 }
 
 cv::Routine PlayerWeapons::SetActiave(cv::Ref<cv::GameObject> C, float t) {

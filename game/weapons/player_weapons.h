@@ -56,6 +56,9 @@ class PlayerWeapons : public cv::Component {
 
     // Selects the roster weapon of that object name.
     static void ChangeWeap(const std::string& name);
+    // "ChangeWeap" by name (scripts, practice without the box): as the box does it, the switch
+    // only while the gate is open, and the throw flag.
+    void SelectWeapon(const std::string& name);
 
     // Animation events: common shots.
     void PistolFire();
@@ -93,6 +96,14 @@ class PlayerWeapons : public cv::Component {
   private:
     // Bullet copy at the muzzle, the aim ray and its hit; no clip, recoil or spread.
     void Shoot(Weapon& w);
+    bool ReloadWhenEmpty(Weapon& w);  // true when the clip is empty
+    void StartReload();
+    cv::Transform* Muzzle(Weapon& w);
+    cv::Vec3 RayOrigin(Weapon& w);
+    void AddSpread(float amount);
+    void ViewportShake(float scale);  // scale multiplies the sight view's random origin
+    cv::GameObject* SpawnBullet(Weapon& w);
+    void SpawnSubMonster(cv::Vec3 at);
     void setclips();
     void SetWeaponUI();
 

@@ -89,11 +89,13 @@ bool Overlay::open() const {
 }
 
 void Overlay::Close() {
-    if (cv::GameObject* r = root_.get()) {
-        // Gone at the end of the frame; a button's own click may be what closes it.
-        r->SetActive(false);
-        if (cv::World* w = cv::World::current_or_null()) w->Destroy(r);
-    }
+    // Without a world (at exit) its objects are gone already.
+    if (cv::World* w = cv::World::current_or_null())
+        if (cv::GameObject* r = root_.get()) {
+            // Gone at the end of the frame; a button's own click may be what closes it.
+            r->SetActive(false);
+            w->Destroy(r);
+        }
     root_ = nullptr;
 }
 

@@ -179,21 +179,21 @@ TEST(LoadingBar, FollowsTheLoadAtMostOnePercentAFrame) {
 // A scene missing from the build stays where it is, with a log line naming its index.
 TEST_F(Menu, ALoadOfAMissingSceneStaysInTheLoadingScene) {
     cvtest::LogCapture log;
-    UI_Loding::SceneNum = 9;
+    UI_Loding::SceneNum = 18;  // one past the last level
     Load(0);
     for (int i = 0; i < 120; ++i) world.Step(kDt);
     EXPECT_EQ(Active(), "Loading");
     EXPECT_EQ(world.FindObjectOfType<UI_Loding>()->nowProcess, 0);
-    EXPECT_TRUE(log.Has("build index 9")) << (log.lines.empty() ? "" : log.lines.back());
+    EXPECT_TRUE(log.Has("build index 18")) << (log.lines.empty() ? "" : log.lines.back());
 }
 
 TEST_F(Menu, OpeningASceneMissingFromTheBuildStaysInTheMenu) {
     OpenMenu();
     cvtest::LogCapture log;
-    LoadThroughLoading(9);
+    LoadThroughLoading(18);
     for (int i = 0; i < 10; ++i) world.Step(kDt);
     EXPECT_EQ(Active(), "Menu");
-    EXPECT_TRUE(log.Has("build index 9"));
+    EXPECT_TRUE(log.Has("build index 18"));
 }
 
 TEST_F(Menu, FirstRunWritesTheStarterKeysAndShowsOnlyTheFirstSceneOpen) {

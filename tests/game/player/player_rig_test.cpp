@@ -1,6 +1,7 @@
 // The shipped player rig: its parts are found, the roster and controllers are wired, and a
 // held fire button shoots, reloads and switches through the shipped animation data.
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "engine/navigation/nav_build_input.h"
@@ -48,9 +49,9 @@ TEST_F(PlayerRigTest, PartsAreFoundAndTheFirstWeaponIsCurrent) {
     EXPECT_EQ(PC::PlayerStartPos, cv::Vec3(2, 0, 3));
     EXPECT_TRUE(player->CompareTag("Player"));
 
-    ASSERT_EQ(PW::_PlayerWeapons.size(), 2u);
-    EXPECT_EQ(PW::_PlayerWeapons[0]->gameObject()->name, "Weapon00");
-    EXPECT_EQ(PW::_PlayerWeapons[1]->gameObject()->name, "Weapon01");
+    ASSERT_EQ(PW::_PlayerWeapons.size(), 17u);
+    for (size_t i = 0; i < 17; ++i)
+        EXPECT_EQ(PW::_PlayerWeapons[i]->gameObject()->name, fmt::format("Weapon{:02}", i));
     EXPECT_EQ(PW::_PlayerWeapon.get(), PW::_PlayerWeapons[0].get());
     EXPECT_EQ(PW::_PlayerWeapon->_Ammo, -99);
     EXPECT_FALSE(player->transform()->Find("Body/Camera")->gameObject()->activeSelf());

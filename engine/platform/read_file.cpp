@@ -1,4 +1,4 @@
-#include "engine/platform/atomic_file.h"
+#include "engine/platform/read_file.h"
 
 #include <fstream>
 
