@@ -52,6 +52,18 @@ def button(name, anchor, pos, size, label, on_click, font=26, pivot=None):
     }
 
 
+def ad_button(name, anchor, pos, label, reward):
+    b = button(name, anchor, pos, [190, 64], label,
+               [binding({"ref": "UpgradePage"}, "GoogleMobileAds_Reward", "ShowRewardedAd", reward)])
+    badge = {"name": "UI_AdsReady",
+             "components": [rect([0, 1], [6, -6], [34, 20], [0, 1]),
+                            {"type": "Image", "color": [0.5, 0.5, 0.5, 1], "raycastTarget": False}],
+             "children": [{"name": "Label", "components": [
+                 fill(), text("AD", 14, color=[0.1, 0.1, 0.12])]}]}
+    b["children"].insert(0, badge)
+    return b
+
+
 def back_button():
     return button("UI_Back", [0, 0], [40, 30], [220, 64], "BACK",
                   [binding("UI_Pages", "PageSwitch", "Show", 0)], pivot=[0, 0])
@@ -267,7 +279,10 @@ def upgrade_page():
         "name": "UpgradePage",
         "components": [fill(), {"type": "UI_Page2", "_AllButtons": [
             {"ref": f"UpgradePage/UI_Items/{it}"} for it, *_ in SHOP]},
-                       {"type": "AudioSource", "clip": "Sound/Click", "playOnAwake": False}],
+                       {"type": "AudioSource", "clip": "Sound/Click", "playOnAwake": False},
+                       {"type": "GoogleMobileAds_Reward", "_UI_ADSShow": [
+                           {"ref": f"UpgradePage/{b}/UI_AdsReady"}
+                           for b in ("UI_ADSMoney", "UI_ADSStars")]}],
         "children": [
             title("UPGRADES"),
             {"name": "MoneyCaption", "components": [rect([1, 1], [-250, -24], [40, 40], [1, 1]),
@@ -286,9 +301,9 @@ def upgrade_page():
                             {"type": "AudioSource", "playOnAwake": False}]},
             button("UI_Upgrade", right, [400, -400], [400, 72], "UPGRADE SELECTED",
                    [binding("UI_Page2", "UI_Page2", "SetProgram")]),
-            # Rewarded ads: the ad component binds their clicks.
-            button("UI_ADSMoney", right, [295, -500], [190, 64], "+$ (AD)", []),
-            button("UI_ADSStars", right, [505, -500], [190, 64], "+★ (AD)", []),
+            # Rewarded ads through the page's own ad component; the badge shows a ready ad.
+            ad_button("UI_ADSMoney", right, [295, -500], "+$ (AD)", "DD_Money"),
+            ad_button("UI_ADSStars", right, [505, -500], "+★ (AD)", "DD_Stars"),
             {"name": "UI_ParameterPage",
              "components": [rect([0, 1], [20, -90], [790, 520], [0, 1]),
                             {"type": "Image", "color": PANEL},

@@ -448,5 +448,35 @@ TEST_F(Placed, TheMenuUnlocksALockedSceneThroughAWatchedAd) {
     cv::Prefs::DeleteAll();
 }
 
+// The shop's two ad buttons: a watched ad adds the money or the stars once and refreshes it.
+TEST_F(Placed, TheShopsAdButtonsGrantMoneyAndStars) {
+    cv::Prefs::DeleteAll();
+    UI_Scene00::sAutoAuthenticate = false;
+    cv::SceneManager::LoadScene(1);
+    world.GetSystem<cv::SceneSystem>()->ProcessPending();
+    Frame();
+    cv::GameObject::Find("UI_Pages")->SendMessage("Show", 2);
+    Frame();
+    cv::GameObject* shop = cv::GameObject::Find("UI_Page2");
+    ASSERT_NE(shop, nullptr);
+    ASSERT_TRUE(shop->activeInHierarchy());
+    cv::Prefs::SetInt(keys::GlobleStars, 1);
+    for (const char* button : {"UI_ADSMoney", "UI_ADSStars"}) {
+        SCOPED_TRACE(button);
+        ads.Fill(AdFormat::Rewarded);
+        Frame();
+        cv::Transform* b = shop->transform()->Find(button);
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->Find("UI_AdsReady")->gameObject()->GetComponent<cv::Image>()->color,
+                  cv::Color::White());
+        b->gameObject()->GetComponent<cv::Button>()->Press();
+        ads.Watch(AdFormat::Rewarded);
+        ads.Watch(AdFormat::Rewarded);
+    }
+    EXPECT_EQ(cv::Prefs::GetInt(keys::GlobleMoney), 10000);
+    EXPECT_EQ(cv::Prefs::GetInt(keys::GlobleStars), 6);
+    cv::Prefs::DeleteAll();
+}
+
 }  // namespace
 }  // namespace game
