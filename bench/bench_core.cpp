@@ -2,16 +2,19 @@
 #include <benchmark/benchmark.h>
 
 #include "engine/core/world.h"
+#include "game/register_game_types.h"
 
 namespace {
 
 class Spin : public cv::Component {
     CV_COMPONENT(Spin)
-public:
+  public:
     float angle = 0;
     void Update() override { angle += cv::Time::deltaTime(); }
 };
-CV_REGISTER(Spin, r) { r.Field("angle", &Spin::angle); }
+CV_REGISTER(Spin, r) {
+    r.Field("angle", &Spin::angle);
+}
 
 void BM_FramePerObject(benchmark::State& state) {
     cv::World world;
@@ -20,9 +23,9 @@ void BM_FramePerObject(benchmark::State& state) {
     world.Step(0.016f);
     for (auto _ : state) world.Step(0.016f);
     state.SetItemsProcessed(state.iterations() * n);
-    state.counters["ns_per_object"] = benchmark::Counter(
-        static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
-                                    benchmark::Counter::kInvert);
+    state.counters["ns_per_object"] =
+        benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
+                                                       benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FramePerObject)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
@@ -40,4 +43,11 @@ BENCHMARK(BM_InstantiateAndDestroy)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    game::RegisterGameTypes();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -17,6 +17,7 @@
 #include "engine/render/screen.h"
 #include "engine/render/shader.h"
 #include "engine/ui/gui.h"
+#include "game/register_game_types.h"
 
 namespace {
 
@@ -109,4 +110,11 @@ BENCHMARK(BM_GlHudLabels)->Arg(20)->Arg(200)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    game::RegisterGameTypes();
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

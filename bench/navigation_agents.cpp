@@ -21,6 +21,7 @@
 #include "engine/navigation/nav_mesh_agent.h"
 #include "engine/navigation/nav_mesh_impl.h"
 #include "engine/navigation/nav_mesh_system.h"
+#include "game/register_game_types.h"
 
 namespace {
 
@@ -225,6 +226,7 @@ class Summary : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
+    game::RegisterGameTypes();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     Summary rep;

@@ -30,6 +30,7 @@
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_system.h"
 #include "engine/physics/rigidbody.h"
+#include "game/register_game_types.h"
 
 namespace {
 
@@ -319,6 +320,7 @@ class Collect : public benchmark::ConsoleReporter {
 }  // namespace
 
 int main(int argc, char** argv) {
+    game::RegisterGameTypes();
     cv::Log::SetStderr(false);
     benchmark::Initialize(&argc, argv);
     Collect report;

@@ -7,7 +7,7 @@ cmake --preset dev
 cmake --build --preset dev
 cmake --preset release >/dev/null
 cmake --build --preset release --target cindervault cv-validate
-# The optimised game must find its components too (a dropped library shows only here).
+# The optimised game starts and its data loads.
 smoke=$(mktemp -d)
 trap 'rm -rf "$smoke"' EXIT
 build/release/bin/cindervault --headless --frames 5 --data-dir "$smoke" >/dev/null

@@ -9,24 +9,19 @@
 #include <optional>
 
 #include "apps/cindervault/progress_file.h"
-#include "engine/animation/animation_system.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/scene_manager.h"
-#include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/core/utf8.h"
 #include "engine/core/world.h"
 #include "engine/input/input_system.h"
-#include "engine/navigation/nav_mesh_system.h"
-#include "engine/physics/physics_system.h"
 #include "engine/platform/desktop_app.h"
 #include "engine/platform/device.h"
+#include "engine/platform/game_world.h"
 #include "engine/platform/paths.h"
 #include "engine/platform/state_dump.h"
 #include "engine/prefs/prefs.h"
-#include "engine/prefs/prefs_system.h"
-#include "engine/render/render_system.h"
-#include "engine/ui/event_system.h"
+#include "game/register_game_types.h"
 #include "sdk/ads/ads.h"
 #include "sdk/ads/local_ads.h"
 
@@ -121,6 +116,7 @@ bool CloseStore() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    game::RegisterGameTypes();
     Options o;
     CLI::App app{"Cindervault: hold the line against waves of monsters."};
     app.add_flag("--headless", o.headless, "Run with no window and no sound device");
@@ -248,19 +244,15 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, OnSignal);
     int code = 0;
     try {
-        cv::World world({.seed = o.seed, .fixed_delta = 0.02f});
-        world.AddSystem<cv::PrefsSystem>();
-        auto& input = world.AddSystem<cv::InputSystem>();
-        world.AddSystem<cv::EventSystem>();
-        world.AddSystem<sdk::AdsSystem>(
-            std::make_unique<sdk::LocalAds>(sdk::AdsSettings::FromSettings().local, o.seed));
-        world.AddSystem<cv::PhysicsSystem>(cv::PhysicsSettings::FromSettings());
-        world.AddSystem<cv::NavMeshSystem>(cv::NavMeshSettings::FromSettings(),
-                                           dirs.cache / "navmesh");
-        world.AddSystem<cv::AnimationSystem>();
-        auto& audio = world.AddSystem<cv::AudioSystem>();
-        if (!o.headless) audio.OpenDevice();
-        world.AddSystem<cv::RenderSystem>(desktop ? desktop->CreateRenderBackend() : nullptr);
+        cv::World world({.seed = o.seed, .fixedDelta = 0.02f});
+        cv::AddGameServices(world, {.navCache = dirs.cache / "navmesh",
+                                    .render = desktop ? desktop->CreateRenderBackend() : nullptr,
+                                    .soundDevice = !o.headless,
+                                    .platform = [&o](cv::World& w) {
+                                        w.AddSystem<sdk::AdsSystem>(std::make_unique<sdk::LocalAds>(
+                                            sdk::AdsSettings::FromSettings().local, o.seed));
+                                    }});
+        auto& input = *world.GetSystem<cv::InputSystem>();
         if (desktop) desktop->AttachInput(input);
         cv::StateDump::Add("prefs", PrefsJson);
         cv::StateDump::Add("frame", [] { return cv::Json(cv::Time::frameCount()); });

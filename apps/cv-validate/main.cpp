@@ -19,6 +19,7 @@
 #include "engine/assets/settings.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "game/register_game_types.h"
 
 namespace fs = std::filesystem;
 
@@ -41,7 +42,7 @@ void CheckScene(const fs::path& root, const std::string& path) {
     // A scratch world unless one is running; the scene is built but not woken, so the
     // data is checked without running game code, then thrown away.
     std::optional<cv::World> own;
-    if (!cv::World::current_or_null()) own.emplace();
+    if (!cv::World::currentOrNull()) own.emplace();
     cv::BuiltScene built =
         cv::SceneLoader::BuildScene(cv::SceneLoader::PrepareScene(root, path), false);
     for (cv::GameObject* r : built.roots) cv::World::current().DestroyImmediate(r);
@@ -50,6 +51,7 @@ void CheckScene(const fs::path& root, const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    game::RegisterGameTypes();
     CLI::App app{"Checks every scene and data file of a Cindervault data root."};
     std::string assets = CV_DEFAULT_ASSETS;
     app.add_option("--assets", assets, "the data root to check")->check(CLI::ExistingDirectory);

@@ -4,16 +4,9 @@
 #include <cmath>
 #include <initializer_list>
 
-#include "engine/assets/asset_kinds.h"
-#include "engine/assets/resources.h"
-
 namespace cv {
 
 namespace {
-
-// cv-validate loads every file under Animators/ as a controller.
-[[maybe_unused]] const bool kAnimatorsKind = AssetKinds::Add(
-    "Animators", [](const std::string& p) { Resources::Load<AnimatorController>(p); });
 
 void RequireObject(const Json& j, const LoadContext& c) {
     if (!j.is_object()) c.Fail("an object", j);

@@ -1,10 +1,9 @@
 #pragma once
 // Which loader a data file belongs to, by the folder it sits in, so that
 // cv-validate can load every file under the data root as what it is. Templates
-// ("Prefabs/...") are built in; other modules register their own kinds from a
-// static initialiser:
-//   static const bool kSounds = cv::AssetKinds::Add(
-//       "Sound", [](const std::string& p) { cv::Resources::Load<SoundClip>(p); });
+// ("Prefabs/...") are built in; the other folders are listed in
+// RegisterEngineTypes() (engine/register_engine_types.cpp):
+//   cv::AssetKinds::Add("Sound", [](const std::string& p) { cv::Resources::Load<AudioClip>(p); });
 
 #include <functional>
 #include <string>

@@ -174,7 +174,7 @@ void ReadFields(Component& comp, const ClassInfo& info, const Json& fields, cons
         const std::string& k = it.key();
         if (skipType && k == "type") continue;
         if (k == "enabled") {
-            comp.set_enabled(it->get<bool>());
+            comp.SetEnabled(it->get<bool>());
             continue;
         }
         FindFieldDeep(info, k)->read(comp, *it, ctx.Child(k));
@@ -383,7 +383,7 @@ class Builder {
             {
                 Scope inner;
                 LoadContext tctx(tf.file);
-                tctx.set_shared(&inner.shared);
+                tctx.SetShared(&inner.shared);
                 go = Object(tf.doc, tctx, parent, inner, true);
                 // The template's own references point inside this copy; resolve
                 // them before overrides can rename anything.
@@ -535,7 +535,7 @@ BuiltScene SceneLoader::BuildScene(const PreparedFile& prepared, bool wake) {
     Builder b(prepared, false);
     Scope scope;
     LoadContext ctx(prepared.file);
-    ctx.set_shared(&scope.shared);
+    ctx.SetShared(&scope.shared);
     try {
         const Json& objs = doc["objects"];
         LoadContext octx = ctx.Child("objects");
@@ -559,7 +559,7 @@ GameObject* SceneLoader::BuildTemplate(const PreparedFile& prepared,
     b.onRoot = onRoot;
     Scope scope;
     LoadContext ctx(prepared.file);
-    ctx.set_shared(&scope.shared);
+    ctx.SetShared(&scope.shared);
     try {
         GameObject* root = b.Object(prepared.doc, ctx, nullptr, scope, true);
         scope.RunDeferred();
@@ -573,16 +573,5 @@ GameObject* SceneLoader::BuildTemplate(const PreparedFile& prepared,
 BuiltScene SceneLoader::LoadScene(std::string_view scenePath, bool wake) {
     return BuildScene(PrepareScene(Resources::root(), scenePath), wake);
 }
-
-// {"template": "Prefabs/X"} in a reference field: the template root, loaded once.
-namespace {
-GameObject* TemplateForRef(const std::string& path, const LoadContext&) {
-    return Resources::LoadTemplate(path);
-}
-[[maybe_unused]] const bool kTemplateHook = [] {
-    detail::SetTemplateHook(&TemplateForRef);
-    return true;
-}();
-}  // namespace
 
 }  // namespace cv

@@ -41,7 +41,7 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(std::string_view na
 }
 
 Scene SceneManager::GetActiveScene() {
-    World* w = World::current_or_null();
+    World* w = World::currentOrNull();
     if (!w) return {};
     SceneSystem* s = w->GetSystem<SceneSystem>();
     return s ? s->active() : Scene{};

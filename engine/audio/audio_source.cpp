@@ -109,7 +109,7 @@ void AudioSource::Advance(double gameDt, double realDt, float* out, int n) {
         main_.Stop();
         playing_.reset();
     }
-    main_.set_loop(loop);
+    main_.SetLoop(loop);
     float g = out ? gain() : 0.0f;
     if (main_.isPlaying()) {
         if (g > 0) MixVoice(*playing_, main_.time(), dt, loop, g, out, n);

@@ -44,7 +44,7 @@ class AudioSource : public Component {
     bool isPlaying() const;
     // Seconds into the clip.
     double time() const { return main_.time(); }
-    void set_time(double seconds) { main_.set_time(seconds); }
+    void SetTime(double seconds) { main_.SetTime(seconds); }
     int oneShotCount() const { return static_cast<int>(shots_.size()); }
     // volume x the mixer group's gain; 0 when muted.
     float gain() const;

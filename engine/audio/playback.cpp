@@ -15,7 +15,7 @@ void PlaybackClock::Play(double length, bool loop, double from) {
     }
     state_ = State::Playing;
     time_ = 0;
-    set_time(from);
+    SetTime(from);
 }
 
 void PlaybackClock::Stop() {
@@ -31,7 +31,7 @@ void PlaybackClock::UnPause() {
     if (state_ == State::Paused) state_ = State::Playing;
 }
 
-void PlaybackClock::set_time(double t) {
+void PlaybackClock::SetTime(double t) {
     if (!std::isfinite(t) || t < 0) t = 0;
     if (length_ > 0 && t >= length_) t = loop_ ? std::fmod(t, length_) : length_;
     time_ = t;

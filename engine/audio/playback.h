@@ -23,10 +23,10 @@ class PlaybackClock {
     State state() const { return state_; }
     bool isPlaying() const { return state_ == State::Playing; }
     double time() const { return time_; }
-    void set_time(double t);
+    void SetTime(double t);
     double length() const { return length_; }
     bool loop() const { return loop_; }
-    void set_loop(bool on) { loop_ = on; }
+    void SetLoop(bool on) { loop_ = on; }
 
   private:
     State state_ = State::Stopped;

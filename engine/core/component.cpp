@@ -11,7 +11,6 @@ const ClassInfo& Component::StaticClass() {
     static const ClassInfo* info = [] {
         auto* i = new ClassInfo();
         i->name = "Component";
-        ClassRegistry::Add(i);
         return i;
     }();
     return *info;
@@ -38,7 +37,7 @@ bool Component::isActiveAndEnabled() const {
     return enabled_ && !IsDestroyed() && game_object_ && game_object_->activeInHierarchy();
 }
 
-void Component::set_enabled(bool on) {
+void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
     World* w = game_object_ ? game_object_->world() : nullptr;

@@ -32,7 +32,7 @@ class Component : public Object {
     bool CompareTag(std::string_view t) const;
 
     bool enabled() const { return enabled_; }
-    void set_enabled(bool on);
+    void SetEnabled(bool on);
     // Enabled and on an object that is active in the hierarchy.
     bool isActiveAndEnabled() const;
 

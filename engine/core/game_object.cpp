@@ -83,7 +83,7 @@ int GameObject::BroadcastMessage(std::string_view op, const OpArg& arg) {
 }
 
 GameObject* GameObject::Find(std::string_view name) {
-    World* w = World::current_or_null();
+    World* w = World::currentOrNull();
     if (!w) return nullptr;
     size_t slash = name.find('/');
     if (slash != std::string_view::npos) {
@@ -107,7 +107,7 @@ GameObject* GameObject::Find(std::string_view name) {
 }
 
 GameObject* GameObject::FindWithTag(std::string_view tag) {
-    World* w = World::current_or_null();
+    World* w = World::currentOrNull();
     if (!w) return nullptr;
     GameObject* found = nullptr;
     for (GameObject* r : w->Roots()) {
@@ -122,7 +122,7 @@ GameObject* GameObject::FindWithTag(std::string_view tag) {
 
 std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag) {
     std::vector<GameObject*> out;
-    World* w = World::current_or_null();
+    World* w = World::currentOrNull();
     if (!w) return out;
     for (GameObject* r : w->Roots())
         r->Walk(false, [&](const GameObject& g) {

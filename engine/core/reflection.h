@@ -8,6 +8,8 @@
 //       r.Field("_Life", &Monster::_Life);
 //       r.Op("attack", &Monster::attack);
 //   }
+//   // and one line in game/register_game_types.cpp:
+//   cv::RegisterClass<Monster>();
 
 #include <array>
 #include <functional>
@@ -62,7 +64,7 @@ class LoadContext {
         Resolver resolve;
         std::vector<Deferred> deferred;
     };
-    void set_shared(Shared* s) { shared_ = s; }
+    void SetShared(Shared* s) { shared_ = s; }
     Shared* shared() const { return shared_; }
     void Defer(Deferred d) const;
 
@@ -259,6 +261,13 @@ class ClassRegistry {
     static std::vector<const ClassInfo*> All();
 };
 
+// One line of a library's Register...Types() list: makes T known by the name
+// data files use.
+template <class T>
+void RegisterClass() {
+    ClassRegistry::Add(&T::StaticClass());
+}
+
 // Calls an operation by name. Returns false when the component has none.
 bool InvokeOp(Component& c, std::string_view op, const OpArg& arg = {});
 
@@ -367,20 +376,19 @@ std::function<std::unique_ptr<Component>()> MakeFactory() {
                                                        \
   private:
 
-// Defines the class table of a concrete component type; the body fills `r`.
-#define CV_REGISTER(Type, r)                                                                   \
-    static void cv_register_##Type(::cv::ClassBuilder<Type>& r);                               \
-    const ::cv::ClassInfo& Type::StaticClass() {                                               \
-        static const ::cv::ClassInfo* info = [] {                                              \
-            auto* i = new ::cv::ClassInfo();                                                   \
-            i->name = #Type;                                                                   \
-            i->create = ::cv::detail::MakeFactory<Type>();                                     \
-            ::cv::ClassBuilder<Type> b(*i);                                                    \
-            cv_register_##Type(b);                                                             \
-            ::cv::ClassRegistry::Add(i);                                                       \
-            return i;                                                                          \
-        }();                                                                                   \
-        return *info;                                                                          \
-    }                                                                                          \
-    [[maybe_unused]] static const ::cv::ClassInfo& cv_registered_##Type = Type::StaticClass(); \
+// Defines the class table of a component type; the body fills `r`. The class is
+// known by name only once its library's Register...Types() list has listed it.
+#define CV_REGISTER(Type, r)                                     \
+    static void cv_register_##Type(::cv::ClassBuilder<Type>& r); \
+    const ::cv::ClassInfo& Type::StaticClass() {                 \
+        static const ::cv::ClassInfo* info = [] {                \
+            auto* i = new ::cv::ClassInfo();                     \
+            i->name = #Type;                                     \
+            i->create = ::cv::detail::MakeFactory<Type>();       \
+            ::cv::ClassBuilder<Type> b(*i);                      \
+            cv_register_##Type(b);                               \
+            return i;                                            \
+        }();                                                     \
+        return *info;                                            \
+    }                                                            \
     static void cv_register_##Type([[maybe_unused]] ::cv::ClassBuilder<Type>& r)

@@ -4,7 +4,7 @@
 //
 //   Routine Blink() {
 //       for (;;) {
-//           image->set_enabled(!image->enabled());
+//           image->SetEnabled(!image->enabled());
 //           co_await WaitSeconds(0.5);   // game time: stretched by the time scale
 //       }
 //   }

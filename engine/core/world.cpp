@@ -23,7 +23,7 @@ World::World(WorldOptions opts) : opts_(opts) {
     if (g_current) Log::Warn("a second World was created; the newest one is current");
     g_current = this;
     Time::Reset();
-    Time::fixed_delta_ = opts_.fixed_delta;
+    Time::fixed_delta_ = opts_.fixedDelta;
     Random::InitState(opts_.seed);
 }
 
@@ -49,7 +49,7 @@ World& World::current() {
     return *g_current;
 }
 
-World* World::current_or_null() {
+World* World::currentOrNull() {
     return g_current;
 }
 
@@ -419,7 +419,7 @@ void World::Step(float unscaledDt) {
     ++Time::frame_;
     Time::unscaled_delta_ = unscaledDt;
     Time::real_ += unscaledDt;
-    float dt = std::min(unscaledDt, opts_.max_frame_delta) * Time::scale_;
+    float dt = std::min(unscaledDt, opts_.maxFrameDelta) * Time::scale_;
     Time::delta_ = dt;
     Time::time_ += dt;
 

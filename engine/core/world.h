@@ -40,9 +40,9 @@ class WorldSystem {
 
 struct WorldOptions {
     uint64_t seed = 1;
-    float fixed_delta = 0.02f;  // physics step, seconds
+    float fixedDelta = 0.02f;  // physics step, seconds
     // Longest game time one frame may advance physics by (stops spirals).
-    float max_frame_delta = 0.1f;
+    float maxFrameDelta = 0.1f;
 };
 
 class World {
@@ -54,7 +54,7 @@ class World {
 
     // The world being run. There is one at a time.
     static World& current();
-    static World* current_or_null();
+    static World* currentOrNull();
 
     const WorldOptions& options() const { return opts_; }
 

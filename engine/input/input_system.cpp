@@ -83,7 +83,7 @@ void InputSystem::Update(double now) {
     for (auto& s : sources_) s->Poll(now, *this);
     ApplyPending();
     RecordFrame(now);
-    if (World* w = World::current_or_null())
+    if (World* w = World::currentOrNull())
         w->ForEachSystem([](WorldSystem& s) {
             if (auto* l = dynamic_cast<InputListener*>(&s)) l->OnInputReady();
         });
@@ -224,7 +224,7 @@ int InputSystem::FreeFinger() const {
 
 WidgetLocator* FindWorldWidgetLocator() {
     WidgetLocator* found = nullptr;
-    if (World* w = World::current_or_null())
+    if (World* w = World::currentOrNull())
         w->ForEachSystem([&](WorldSystem& s) {
             if (!found) found = dynamic_cast<WidgetLocator*>(&s);
         });
@@ -258,7 +258,7 @@ void InputSystem::ApplyGyro(const GyroAction& a) {
 
 void InputSystem::ApplySend(const SendAction& a) {
     immediate_log_.push_back(a);
-    if (!World::current_or_null()) {
+    if (!World::currentOrNull()) {
         Log::Warn("input: send \"{}\" with no world running; nothing sent", a.message);
         return;
     }

@@ -8,7 +8,7 @@
 namespace cv {
 
 void GatherWalkableGeometry(NavMeshBuildInput& out) {
-    World* w = World::current_or_null();
+    World* w = World::currentOrNull();
     if (!w) return;
     std::vector<Vec3> verts;
     std::vector<int> indices;

@@ -39,7 +39,7 @@ NavMeshSystem::~NavMeshSystem() {
 }
 
 NavMeshSystem* NavMeshSystem::Current() {
-    World* w = World::current_or_null();
+    World* w = World::currentOrNull();
     return w ? w->GetSystem<NavMeshSystem>() : nullptr;
 }
 
@@ -51,7 +51,7 @@ bool NavMeshSystem::Build() {
     if (input.empty()) {
         Clear();
         // Menus have no ground and no agents; only a scene with agents needs telling.
-        World* w = World::current_or_null();
+        World* w = World::currentOrNull();
         if (w && w->FindObjectOfType<NavMeshAgent>(true))
             Log::Warn("navmesh: the scene has no walkable colliders; agents stay off the mesh");
         return false;

@@ -75,7 +75,7 @@ PhysicsSystem::PhysicsSystem(const PhysicsSettings& settings)
     world_->layers() = settings.layers;
     // Colliders join when they are enabled; ones enabled before this system
     // existed cannot be told apart from dormant ones, so they are not taken.
-    if (World* w = World::current_or_null()) {
+    if (World* w = World::currentOrNull()) {
         size_t early = w->FindObjectsOfType<Collider>().size();
         if (early > 0)
             Log::Warn(
@@ -99,7 +99,7 @@ PhysicsSystem::~PhysicsSystem() {
 }
 
 PhysicsSystem* PhysicsSystem::Get() {
-    World* w = World::current_or_null();
+    World* w = World::currentOrNull();
     return w ? w->GetSystem<PhysicsSystem>() : nullptr;
 }
 

@@ -43,7 +43,7 @@ void Device::Vibrate() {
 
 void Device::Quit() {
     Log::Info("device: quit requested");
-    if (World* w = World::current_or_null()) w->RequestQuit();
+    if (World* w = World::currentOrNull()) w->RequestQuit();
 }
 
 Json Device::StateJson() {

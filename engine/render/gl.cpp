@@ -6,7 +6,7 @@
 namespace cv {
 
 GpuConvention GL::convention() {
-    World* w = World::current_or_null();
+    World* w = World::currentOrNull();
     RenderSystem* rs = w ? w->GetSystem<RenderSystem>() : nullptr;
     return rs ? rs->backend().convention() : GpuConvention{};
 }

@@ -27,7 +27,7 @@ namespace {
 constexpr int kMaxPoints = 4096;
 }
 
-void LineRenderer::set_positionCount(int n) {
+void LineRenderer::SetPositionCount(int n) {
     positions_.resize(static_cast<size_t>(ClampInt(n, 0, kMaxPoints)));
 }
 

@@ -19,7 +19,7 @@ class LineRenderer : public Renderer {
 
     int positionCount() const { return static_cast<int>(positions_.size()); }
     // New points start at the origin; fewer points drop the last ones.
-    void set_positionCount(int n);
+    void SetPositionCount(int n);
     // Out of range: ignored, with a warning once.
     void SetPosition(int index, Vec3 p);
     // Out of range: the origin.

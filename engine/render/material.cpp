@@ -25,7 +25,7 @@ Material::Material(const Shader* shader, std::string name)
 std::shared_ptr<const Material> Material::Default() {
     static const std::shared_ptr<const Material> m = [] {
         auto d = std::make_shared<Material>(nullptr, "Default");
-        d->set_color(Color::White());
+        d->SetColor(Color::White());
         return d;
     }();
     return m;
@@ -39,7 +39,7 @@ std::shared_ptr<Material> Material::Instantiate() const {
     return copy;
 }
 
-void Material::set_shader(const Shader* s) {
+void Material::SetShader(const Shader* s) {
     shader_ = s ? s : Shader::Find(kDefaultShader);
     ++version_;
 }

@@ -47,7 +47,7 @@ class Material {
     // The resource path it was loaded from; empty for materials made in code.
     const std::string& path() const { return path_; }
     const Shader* shader() const { return shader_; }
-    void set_shader(const Shader* s);
+    void SetShader(const Shader* s);
     // Bumps on every change (a backend re-uploads the values).
     uint64_t version() const { return version_; }
 
@@ -66,7 +66,7 @@ class Material {
     std::shared_ptr<Texture> GetTexture(std::string_view name) const;
 
     Color color() const { return HasProperty(kMainColor) ? GetColor(kMainColor) : Color::White(); }
-    void set_color(Color c) { SetColor(kMainColor, c); }
+    void SetColor(Color c) { SetColor(kMainColor, c); }
 
     const PropertyBlock& properties() const { return props_; }
 

@@ -52,7 +52,7 @@ Material* Renderer::material() {
     return instance_.get();
 }
 
-void Renderer::set_material(std::shared_ptr<Material> m) {
+void Renderer::SetMaterial(std::shared_ptr<Material> m) {
     instance_ = std::move(m);
     instance_of_ = sharedMaterial;
 }

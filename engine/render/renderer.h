@@ -29,7 +29,7 @@ class Renderer : public Component {
     // default material when none is shared).
     Material* material();
     // Uses `m` as this renderer's own material (not copied).
-    void set_material(std::shared_ptr<Material> m);
+    void SetMaterial(std::shared_ptr<Material> m);
     bool hasMaterialInstance() const;
     // What is drawn: the own copy, else the shared material, else the default.
     const Material* drawnMaterial() const;

@@ -20,17 +20,17 @@ uint8_t Byte(float v) {
 Texture::Texture(int width, int height)
     : width_(ClampSize(width)), height_(ClampSize(height)), id_(++next_texture_id) {}
 
-void Texture::set_filterMode(FilterMode f) {
+void Texture::SetFilterMode(FilterMode f) {
     if (f != filter_) Touch();
     filter_ = f;
 }
 
-void Texture::set_wrapMode(TextureWrapMode w) {
+void Texture::SetWrapMode(TextureWrapMode w) {
     if (w != wrap_) Touch();
     wrap_ = w;
 }
 
-void Texture::set_anisoLevel(int level) {
+void Texture::SetAnisoLevel(int level) {
     level = ClampInt(level, 0, 16);
     if (level != aniso_) Touch();
     aniso_ = level;
@@ -67,13 +67,13 @@ RenderTexture::RenderTexture(int width, int height, int depthBits, RenderTexture
     depth_ = depthBits <= 0 ? 0 : depthBits <= 16 ? 16 : depthBits <= 24 ? 24 : 32;
 }
 
-void RenderTexture::set_useMipMap(bool on) {
+void RenderTexture::SetUseMipMap(bool on) {
     if (on != mipmaps_) Touch();
     mipmaps_ = on;
 }
 
 bool RenderTexture::SupportsFormat(RenderTextureFormat f) {
-    World* w = World::current_or_null();
+    World* w = World::currentOrNull();
     RenderSystem* rs = w ? w->GetSystem<RenderSystem>() : nullptr;
     return rs ? rs->backend().SupportsFormat(f) : true;
 }

@@ -24,11 +24,11 @@ class Texture {
     uint64_t version() const { return version_; }
 
     FilterMode filterMode() const { return filter_; }
-    void set_filterMode(FilterMode f);
+    void SetFilterMode(FilterMode f);
     TextureWrapMode wrapMode() const { return wrap_; }
-    void set_wrapMode(TextureWrapMode w);
+    void SetWrapMode(TextureWrapMode w);
     int anisoLevel() const { return aniso_; }
-    void set_anisoLevel(int level);  // 0..16
+    void SetAnisoLevel(int level);  // 0..16
 
     static constexpr int kMaxSize = 8192;
 
@@ -75,7 +75,7 @@ class RenderTexture : public Texture {
     int depth() const { return depth_; }
     RenderTextureFormat format() const { return format_; }
     bool useMipMap() const { return mipmaps_; }
-    void set_useMipMap(bool on);
+    void SetUseMipMap(bool on);
 
     // Whether the running renderer can draw into this format (always true headless).
     static bool SupportsFormat(RenderTextureFormat f);

@@ -59,7 +59,7 @@ void Canvas::ApplyScreen() {
 }
 
 void Canvas::UpdateLayouts() {
-    World* w = World::current_or_null();
+    World* w = World::currentOrNull();
     if (!w) return;
     for (GameObject* root : w->Roots())
         root->Walk(true, [](const GameObject& cg) {

@@ -50,7 +50,7 @@ std::vector<GameObject*> Chain(GameObject* go) {
 }  // namespace
 
 EventSystem* EventSystem::current() {
-    World* w = World::current_or_null();
+    World* w = World::currentOrNull();
     return w ? w->GetSystem<EventSystem>() : nullptr;
 }
 
@@ -65,7 +65,7 @@ GameObject* EventSystem::pressTarget(int pointerId) const {
 }
 
 GameObject* EventSystem::RaycastTop(Vec2 screen) const {
-    World* w = World::current_or_null();
+    World* w = World::currentOrNull();
     if (!w) return nullptr;
     GameObject* best = nullptr;
     int best_order = 0;
@@ -89,7 +89,7 @@ GameObject* EventSystem::RaycastTop(Vec2 screen) const {
 }
 
 std::optional<Vec2> EventSystem::LocateWidget(std::string_view name) {
-    World* w = World::current_or_null();
+    World* w = World::currentOrNull();
     if (!w) return std::nullopt;
     Canvas::UpdateLayouts();
     std::optional<Vec2> at;
@@ -108,7 +108,7 @@ std::optional<Vec2> EventSystem::LocateWidget(std::string_view name) {
 
 void EventSystem::OnInput() {
     GUI::BeginFrame();
-    World* w = World::current_or_null();
+    World* w = World::currentOrNull();
     // With an input system, Process runs when it says the input is ready.
     if (w && !w->GetSystem<InputSystem>()) Process();
 }

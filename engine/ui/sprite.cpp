@@ -2,16 +2,9 @@
 
 #include <filesystem>
 
-#include "engine/assets/asset_kinds.h"
-#include "engine/assets/resources.h"
-
 namespace cv {
 
 namespace {
-
-// cv-validate checks sprite files under Sprites/ ("Prefabs/" holds templates only).
-[[maybe_unused]] const bool kSpritesKind =
-    AssetKinds::Add("Sprites", [](const std::string& p) { Resources::Load<Sprite>(p); });
 
 // One UTF-8 character, or 0 when `s` is not exactly one valid character.
 char32_t SingleCodepoint(const std::string& s) {

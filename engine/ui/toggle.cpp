@@ -11,7 +11,7 @@ CV_REGISTER(Toggle, r) {
 }
 
 void Toggle::ShowMark() {
-    if (Graphic* g = checkmark.get()) g->set_enabled(isOn);
+    if (Graphic* g = checkmark.get()) g->SetEnabled(isOn);
 }
 
 void Toggle::SetIsOnWithoutNotify(bool on) {

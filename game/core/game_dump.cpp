@@ -3,7 +3,6 @@
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
-#include "engine/platform/state_dump.h"
 #include "game/defences/put_object.h"
 #include "game/defences/ui_box.h"
 #include "game/hud/ui_canvas.h"
@@ -57,11 +56,6 @@ void AddBoxState(cv::Json& j) {
     j["_FireEnable"] = PlayerWeapons::_FireEnable;
 }
 
-[[maybe_unused]] const bool kRegistered = [] {
-    cv::StateDump::Add("game", GameStateJson);
-    return true;
-}();
-
 }  // namespace
 
 cv::Json GameStateJson() {
@@ -91,7 +85,7 @@ cv::Json GameStateJson() {
         {"_Sig", UI_Fire::_Sig},
         {"_SightCamera", P::_SightCamera},
     };
-    if (const cv::World* world = cv::World::current_or_null())
+    if (const cv::World* world = cv::World::currentOrNull())
         if (const UI_Canvas* hud = world->FindObjectOfType<UI_Canvas>(true)) {
             j["_UI_Dead"] = Shown(hud->_UI_Dead.get());
             j["_UI_Failed"] = Shown(hud->_UI_Failed.get());
@@ -130,7 +124,7 @@ cv::Json GameStateJson() {
             weapons[w->gameObject()->name] = {
                 {"_clips", w->_clips}, {"_Ammo", w->_Ammo}, {"_HitPower", w->_HitPower}};
     j["weapons"] = weapons;
-    if (const cv::World* world = cv::World::current_or_null())
+    if (const cv::World* world = cv::World::currentOrNull())
         if (const UI_Page2* shop = world->FindObjectOfType<UI_Page2>())
             j["upgradePage"] = shop->StateJson();
     return j;

@@ -121,7 +121,7 @@ GameProgress GameProgress::FromString(const std::string& s) {
     UI_page3::RefPage();
     p.mPlayingTime = v.playingTime;
     p.mLoadedTime = Clock::now();
-    if (cv::World::current_or_null()) cv::SceneManager::LoadScene(kMenuScene);
+    if (cv::World::currentOrNull()) cv::SceneManager::LoadScene(kMenuScene);
     return p;
 }
 

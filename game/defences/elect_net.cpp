@@ -37,7 +37,7 @@ void ElectNet::Start() {
     if (_ElectPower)
         if (auto* r = _ElectPower->GetComponent<cv::Renderer>()) {
             _M = std::make_shared<cv::Material>(*r->material());
-            r->set_material(_M);
+            r->SetMaterial(_M);
         }
     _Effect = GetComponentInChildren<cv::ParticleSystem>(true);
 }

@@ -47,7 +47,7 @@ void HideSpentAlarm() {
     if (!alarm) return;
     auto* img = alarm->GetComponent<cv::Image>();
     auto* ani = alarm->GetComponent<cv::Animator>();
-    if (img && img->enabled() && ani && !ani->IsInState("Alarm")) img->set_enabled(false);
+    if (img && img->enabled() && ani && !ani->IsInState("Alarm")) img->SetEnabled(false);
 }
 
 }  // namespace
@@ -82,7 +82,7 @@ void PutObject::Hurt(float _HurtPower) {
         auto* ani = alarm ? alarm->GetComponent<cv::Animator>() : nullptr;
         if (ani && radar && !ani->GetBool("Bool")) {
             ani->SetTrigger("Bool");
-            if (auto* img = alarm->GetComponent<cv::Image>()) img->set_enabled(true);
+            if (auto* img = alarm->GetComponent<cv::Image>()) img->SetEnabled(true);
             cv::Vec3 r = radar->transform()->position();
             const float k = UI_PlayerMove::_distance * 0.01f;
             alarm->transform()->SetPosition(
@@ -118,7 +118,7 @@ void PutObject::Death() {
     Show(C, false);
     Show(E, false);
     for (cv::Collider* c : gameObject()->GetComponentsInChildren<cv::Collider>())
-        c->set_enabled(false);
+        c->SetEnabled(false);
     auto& list = UI_Box::_Palisade1Transforms;
     list.erase(std::remove(list.begin(), list.end(), cv::Ref<cv::Transform>(transform())),
                list.end());

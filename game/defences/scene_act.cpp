@@ -62,7 +62,7 @@ void SceneAct::Death() {
     Show(A, false);
     Show(B, false);
     Show(C, false);
-    if (auto* obstacle = GetComponent<cv::NavMeshObstacle>()) obstacle->set_enabled(false);
+    if (auto* obstacle = GetComponent<cv::NavMeshObstacle>()) obstacle->SetEnabled(false);
     if (auto* box = GetComponent<cv::BoxCollider>()) cv::Destroy(box);
 }
 

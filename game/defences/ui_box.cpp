@@ -110,7 +110,7 @@ cv::Collider* RootCollider(cv::GameObject* g) {
 
 // A held object carves no path away; a placed one does.
 void Carve(cv::GameObject* g, bool on) {
-    for (auto* o : g->GetComponentsInChildren<cv::NavMeshObstacle>(true)) o->set_enabled(on);
+    for (auto* o : g->GetComponentsInChildren<cv::NavMeshObstacle>(true)) o->SetEnabled(on);
 }
 
 void DestroyHeldNow() {
@@ -206,9 +206,9 @@ void UI_Box::LoadLayout() {
         bool inBox = std::any_of(_PutsPrefabs.begin(), _PutsPrefabs.end(),
                                  [&](const auto& t) { return t && t->name == name; });
         bool shown = owned && !inBox;
-        if (cv::Image* img = ImageOf(b)) img->set_enabled(shown);
+        if (cv::Image* img = ImageOf(b)) img->SetEnabled(shown);
         if (cv::Text* label = LabelOf(b)) {
-            label->set_enabled(shown);
+            label->SetEnabled(shown);
             int count = owned ? cv::Prefs::GetInt(name) : 0;
             label->text = count >= 2 ? std::to_string(count) : std::string();
         }
@@ -219,8 +219,8 @@ void UI_Box::ShowBagButtons(const std::string& name, bool on) {
     for (const auto& ref : _UI_BagsButtons) {
         cv::Button* b = ref.get();
         if (!b || b->gameObject()->name != name) continue;
-        if (cv::Image* img = ImageOf(b)) img->set_enabled(on);
-        if (cv::Text* label = LabelOf(b)) label->set_enabled(on);
+        if (cv::Image* img = ImageOf(b)) img->SetEnabled(on);
+        if (cv::Text* label = LabelOf(b)) label->SetEnabled(on);
     }
 }
 
@@ -343,7 +343,7 @@ void UI_Box::Update() {
     } else if (cv::GameObject* held = _PutGameObject.get()) {
         if (auto* probe = held->GetComponentInChildren<PutPut>())
             if (auto* r = probe->GetComponent<cv::Renderer>())
-                r->material()->set_color(probe->Putable ? cv::Color::Green() : cv::Color::Red());
+                r->material()->SetColor(probe->Putable ? cv::Color::Green() : cv::Color::Red());
         SetActive(_Set_Del, true);
         RefUIBox();
         if (cv::Camera* cam = cv::Camera::main(); cam && _Set_Del)
@@ -412,7 +412,7 @@ void UI_Box::PickUp(cv::GameObject* root) {
         *stock += 1;
         RefrenceBox();
     } else if (root->name == "Palisade") {
-        if (cv::Collider* c = RootCollider(root)) c->set_enabled(false);
+        if (cv::Collider* c = RootCollider(root)) c->SetEnabled(false);
     }
     auto& list = _Palisade1Transforms;
     list.erase(std::remove(list.begin(), list.end(), cv::Ref<cv::Transform>(root->transform())),
@@ -438,7 +438,7 @@ void UI_Box::Set() {
     if (int* stock = StockOf(held->name))
         *stock -= 1;
     else if (held->name == "Palisade")
-        if (cv::Collider* c = RootCollider(held)) c->set_enabled(true);
+        if (cv::Collider* c = RootCollider(held)) c->SetEnabled(true);
     _Palisade1Transforms.emplace_back(held->transform());
     Carve(held, true);
     ShowMoney();

@@ -186,11 +186,11 @@ void UI_Canvas::Start() {
     for (size_t i = 0; i < StartPos.size(); ++i) {
         cv::GameObject* m = Marker(transform(), std::to_string(i), cv::Color::Red(), at);
         if (!m) break;
-        if (auto* img = m->GetComponent<cv::Image>()) img->set_enabled(false);
+        if (auto* img = m->GetComponent<cv::Image>()) img->SetEnabled(false);
         StartRect.emplace_back(m);
     }
     if (!StartRect.empty() && StartRect.front())
-        if (auto* img = StartRect.front()->GetComponent<cv::Image>()) img->set_enabled(true);
+        if (auto* img = StartRect.front()->GetComponent<cv::Image>()) img->SetEnabled(true);
 
     // End-point markers.
     EndRect.clear();
@@ -481,7 +481,7 @@ void UI_Canvas::Continue() {
         SetActive(UI_Box::_Set_Del, false);
         if (cv::Transform* a = copy->transform()->Find("A")) a->gameObject()->SetActive(true);
         if (cv::Transform* w = copy->transform()->Find("W")) w->gameObject()->SetActive(false);
-        if (auto* volume = copy->GetComponent<cv::Collider>()) volume->set_enabled(true);
+        if (auto* volume = copy->GetComponent<cv::Collider>()) volume->SetEnabled(true);
     }
 
     UI_Fire::PointDown = false;
@@ -498,7 +498,7 @@ void UI_Canvas::Continue() {
     }
     P::_PlayerStaticLife = static_cast<float>(P::_Playerlife);
     P::_SLow = 1;
-    if (cv::Animator* body = P::_Ani.get()) body->set_enabled(true);
+    if (cv::Animator* body = P::_Ani.get()) body->SetEnabled(true);
     P::_InFire = 0;
 
     cv::Time::SetTimeScale(1);
@@ -531,9 +531,9 @@ void UI_Canvas::Continue() {
     // The player at the starting place, a unit above it.
     if (cv::GameObject* player = cv::GameObject::Find("Player")) {
         auto* agent = player->GetComponent<cv::NavMeshAgent>();
-        if (agent) agent->set_enabled(false);
+        if (agent) agent->SetEnabled(false);
         player->transform()->SetPosition(P::PlayerStartPos + cv::Vec3{0, 1, 0});
-        if (agent) agent->set_enabled(true);
+        if (agent) agent->SetEnabled(true);
     }
 }
 

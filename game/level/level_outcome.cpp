@@ -127,7 +127,7 @@ int RunLevelEnd(MonsterSource& src) {
 cv::Routine LightStar(cv::Ref<cv::GameObject> G, float t) {
     co_await cv::WaitSeconds{t};
     if (cv::GameObject* star = G.get())
-        if (auto* anim = star->GetComponent<cv::Animator>()) anim->set_enabled(true);
+        if (auto* anim = star->GetComponent<cv::Animator>()) anim->SetEnabled(true);
 }
 
 }  // namespace game

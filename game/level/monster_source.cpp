@@ -171,7 +171,7 @@ void MonsterSource::StageBreak() {
     const auto idx = static_cast<size_t>(MonsterNum);
     if (idx < UI_Canvas::StartRect.size())
         if (cv::GameObject* marker = UI_Canvas::StartRect[idx].get()) {
-            if (auto* img = marker->GetComponent<cv::Image>()) img->set_enabled(true);
+            if (auto* img = marker->GetComponent<cv::Image>()) img->SetEnabled(true);
             if (auto* a = marker->GetComponent<cv::Animator>()) a->SetBool("Bool", true);
         }
     if (idx < _MonsterPos.size())
@@ -265,7 +265,7 @@ void MonsterSource::InstanceMonster(int i, int m) {
 
         Monster* mon = copy->GetComponent<Monster>();
         if (mon) {
-            mon->set_enabled(true);
+            mon->SetEnabled(true);
             // The nearest start point; on a tie the earlier one stays.
             bool found = false;
             for (const auto& sp : UI_Canvas::_StaticStartPos) {
@@ -282,7 +282,7 @@ void MonsterSource::InstanceMonster(int i, int m) {
             }
         }
         if (auto* agent = copy->GetComponent<cv::NavMeshAgent>()) {
-            agent->set_enabled(true);
+            agent->SetEnabled(true);
             if (mon) agent->SetDestination(mon->_NavTragect);
         }
 

@@ -76,7 +76,7 @@ struct SceneButtonView {
     }
     // Star slots 2..last shown (one, three or five slots by difficulty).
     void EnableSlots(size_t last) const {
-        for (size_t i = 3; i <= last && i < images.size(); ++i) images[i]->set_enabled(true);
+        for (size_t i = 3; i <= last && i < images.size(); ++i) images[i]->SetEnabled(true);
     }
 };
 
@@ -115,7 +115,7 @@ void UI_Scene00::SetLevel(int L) {
         SceneButtonView& v = views.emplace_back(button->gameObject());
         v.Picture(kLockedSprite, cv::Color::White());
         v.TintText(0, cv::Color::White());
-        for (size_t i = 3; i < v.images.size(); ++i) v.images[i]->set_enabled(false);
+        for (size_t i = 3; i < v.images.size(); ++i) v.images[i]->SetEnabled(false);
         for (size_t i = 2; i < v.images.size(); ++i) v.images[i]->color = cv::Color::Black();
         if (cv::Text* t = v.text(1)) t->text.clear();
     }

@@ -241,7 +241,7 @@ void Monster::DeadUpdate(float dt) {
     }
     if (_Skin) {
         cv::Material* m = _Skin->material();
-        m->set_color(cv::Color::Lerp(m->color(), cv::Color::Black(), dt));
+        m->SetColor(cv::Color::Lerp(m->color(), cv::Color::Black(), dt));
         _Dissolve += dt;
         m->SetFloat("_Dissolve", _Dissolve - 1);
     }
@@ -260,13 +260,13 @@ void Monster::Death(int kind) {
         MonsterSource::_Bloods.push_back(blood);
 
     for (cv::Collider* c : gameObject()->GetComponentsInChildren<cv::Collider>(true))
-        c->set_enabled(false);
+        c->SetEnabled(false);
 
     if (anim) {
         anim->SetLayerWeight(kHitLayer, 1);
         anim->SetInteger("Dead", kind);
     }
-    if (agent) agent->set_enabled(false);
+    if (agent) agent->SetEnabled(false);
 
     if (inCamera() && _UI_Canvas) {
         cv::Camera* cam = cv::Camera::main();

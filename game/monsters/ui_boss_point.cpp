@@ -27,10 +27,10 @@ void UI_BossPoint::Update() {
     cv::Vec3 p = PlayerController::_PlayerPos;
     if (cv::Vec3::Distance(b, p) >= 60 || !boss->gameObject()->activeInHierarchy() ||
         !UI_Canvas::_UI_Ladar) {
-        _Image->set_enabled(false);
+        _Image->SetEnabled(false);
         return;
     }
-    _Image->set_enabled(true);
+    _Image->SetEnabled(true);
     // Radar pixels per world unit: the stick radius / 100.
     float s = UI_PlayerMove::_distance * 0.01f;
     cv::Vec3 radar = UI_Canvas::_UI_Ladar->transform()->position();

@@ -142,7 +142,7 @@ void PlayerController::Update() {
             Hurt(dt * 3, false);
         }
     } else if (ani) {
-        ani->set_enabled(false);
+        ani->SetEnabled(false);
     }
 
     // The hurt shake eases the main camera's viewport back to the origin.
@@ -268,7 +268,7 @@ void PlayerController::RestArmor() {
 }
 
 void PlayerController::Dead() {
-    if (cv::Animator* ani = _Ani.get()) ani->set_enabled(false);
+    if (cv::Animator* ani = _Ani.get()) ani->SetEnabled(false);
     if (cv::Animator* a = AnimatorOf(_UI_Health)) a->SetBool("PlayerDead", true);
 }
 

@@ -56,15 +56,15 @@ void UI_PlayerTowards::Start() {
 }
 
 void UI_PlayerTowards::ShowFireMarker(bool on) {
-    if (cv::Image* m = UI_frontsightFire.get()) m->set_enabled(on);
+    if (cv::Image* m = UI_frontsightFire.get()) m->SetEnabled(on);
 }
 
 void UI_PlayerTowards::ShowAimLine(bool on) {
-    if (cv::LineRenderer* l = AimLine()) l->set_enabled(on);
+    if (cv::LineRenderer* l = AimLine()) l->SetEnabled(on);
 }
 
 void UI_PlayerTowards::ShowThrowPath(bool on) {
-    if (cv::LineRenderer* l = PlayerController::_ThrowLine.get()) l->set_enabled(on);
+    if (cv::LineRenderer* l = PlayerController::_ThrowLine.get()) l->SetEnabled(on);
 }
 
 void UI_PlayerTowards::Fire(bool pulled) {

@@ -22,10 +22,10 @@ void MoblieShadow::Start() {
                             ? cv::RenderTextureFormat::Depth
                             : cv::RenderTextureFormat::ARGB32;
     ShadowTex = std::make_shared<cv::RenderTexture>(kShadowMapSize, kShadowMapSize, 0, format);
-    ShadowTex->set_useMipMap(false);
-    ShadowTex->set_anisoLevel(0);
-    ShadowTex->set_filterMode(cv::FilterMode::Bilinear);
-    ShadowTex->set_wrapMode(cv::TextureWrapMode::Clamp);
+    ShadowTex->SetUseMipMap(false);
+    ShadowTex->SetAnisoLevel(0);
+    ShadowTex->SetFilterMode(cv::FilterMode::Bilinear);
+    ShadowTex->SetWrapMode(cv::TextureWrapMode::Clamp);
 
     if (cv::Camera* cam = lightCamera.get()) {
         cam->targetTexture = ShadowTex;

@@ -33,7 +33,7 @@ void Add(cv::Json& list, const cv::World& world, std::shared_ptr<A> C::*ad,
 cv::Json AdsStateJson() {
     cv::Json j = sdk::MobileAds::StateJson();
     cv::Json components = cv::Json::array();
-    if (const cv::World* world = cv::World::current_or_null()) {
+    if (const cv::World* world = cv::World::currentOrNull()) {
         Add<GoogleMobileAds_Reward>(components, *world, &GoogleMobileAds_Reward::rewardedAd,
                                     [](const GoogleMobileAds_Reward& c, cv::Json& out) {
                                         out["_RewardName"] = c._RewardName;

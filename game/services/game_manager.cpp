@@ -63,7 +63,7 @@ void GameManager::SetServices(std::unique_ptr<sdk::GameServices> s) {
 }
 
 void GameManager::EnsurePump() {
-    cv::World* w = cv::World::current_or_null();
+    cv::World* w = cv::World::currentOrNull();
     if (!w || w->FindObjectOfType<GameServicesHost>(true)) return;
     cv::GameObject* go = w->CreateObject("GameServices");
     w->DontDestroyOnLoad(go);
@@ -174,7 +174,7 @@ void GameManager::ShowAchievementsUI() {
 
 void GameManager::CaptureScreenshot() {
     mScreenImage.clear();
-    if (cv::World* w = cv::World::current_or_null())
+    if (cv::World* w = cv::World::currentOrNull())
         if (cv::RenderSystem* r = w->GetSystem<cv::RenderSystem>())
             mScreenImage = r->backend().CaptureScreenPng();
 }

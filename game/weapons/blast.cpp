@@ -22,7 +22,7 @@ void Blast::Act() {
 cv::Routine Blast::Hide(float t) {
     co_await cv::WaitSeconds{t};
     if (_Hit)
-        if (auto* c = _Hit->GetComponent<cv::Collider>()) c->set_enabled(false);
+        if (auto* c = _Hit->GetComponent<cv::Collider>()) c->SetEnabled(false);
 }
 
 }  // namespace game

@@ -58,7 +58,7 @@ void Elect::LateUpdate() {
     auto* line = GetComponent<cv::LineRenderer>();
     if (!line) return;
     if (!_From || _Times < 0) {
-        if (line->positionCount() > 0) line->set_positionCount(0);
+        if (line->positionCount() > 0) line->SetPositionCount(0);
         return;
     }
     constexpr int kPoints = 7;

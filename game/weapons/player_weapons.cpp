@@ -135,7 +135,7 @@ void PlayerWeapons::Start() {
     _EmptyFire = GetComponent<cv::AudioSource>();
     // _ShockPar waits for the particle module.
     _PushCollider = GetComponent<cv::Collider>();
-    if (_PushCollider) _PushCollider->set_enabled(false);
+    if (_PushCollider) _PushCollider->SetEnabled(false);
     cv::GameObject* throwPos = cv::GameObject::Find("ThrowPos");
     _ThrowPos = throwPos ? throwPos->transform() : nullptr;
     cv::Transform* sight = transform()->Find("Camera");
@@ -518,7 +518,7 @@ void PlayerWeapons::SetWalkingSound() {
 void PlayerWeapons::Shoke() {
     if (_ShockTimes > 0) return;
     if (_PushCollider) {
-        _PushCollider->set_enabled(true);
+        _PushCollider->SetEnabled(true);
         StartCoroutine(SetEnable(_PushCollider, cv::Time::deltaTime()));
     }
     // The shock effect (_ShockPar, shown for 3 s) waits for the particle module.
@@ -597,10 +597,10 @@ void PlayerWeapons::SpawnSubMonster(cv::Vec3 at) {
     if (!tpl) return;
     cv::GameObject* sub = cv::Instantiate(tpl, at, cv::Quat::Identity());
     if (auto* sm = sub->GetComponent<Monster>()) {
-        sm->set_enabled(true);
+        sm->SetEnabled(true);
         sm->_NavTragect = PlayerController::_PlayerPos;
     }
-    if (auto* agent = sub->GetComponent<cv::NavMeshAgent>()) agent->set_enabled(true);
+    if (auto* agent = sub->GetComponent<cv::NavMeshAgent>()) agent->SetEnabled(true);
     MonsterSource::_Monsters.emplace_back(sub);
 }
 
@@ -627,7 +627,7 @@ cv::Routine PlayerWeapons::DestroyGameObject(cv::Ref<cv::GameObject> G, float di
 
 cv::Routine PlayerWeapons::SetEnable(cv::Ref<cv::Collider> C, float t) {
     co_await cv::WaitSeconds{t};
-    if (C) C->set_enabled(false);
+    if (C) C->SetEnabled(false);
 }
 
 cv::Routine PlayerWeapons::Weapon08Fired(cv::RaycastHit hit) {

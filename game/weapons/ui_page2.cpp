@@ -147,14 +147,14 @@ void UI_Page2::RefrancePage() {
         const std::string where = "the star price of " + go->name;
         if (stars < ParseNumber(label->text, where)) {
             if (cv::Image* own = b->image()) own->color = cv::Color::Red();
-            label->set_enabled(true);
-            if (star) star->set_enabled(true);
+            label->SetEnabled(true);
+            if (star) star->SetEnabled(true);
         }
         if (label->enabled() && stars >= ParseNumber(label->text, where)) {
             if (cv::Image* own = b->image()) own->color = cv::Color::White();
             b->interactable = true;
-            label->set_enabled(false);
-            if (star) star->set_enabled(false);
+            label->SetEnabled(false);
+            if (star) star->SetEnabled(false);
             cv::Prefs::SetInt(go->name, 1);
         }
     }

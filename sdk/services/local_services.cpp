@@ -345,7 +345,7 @@ void LocalServices::ShowSelectSavedGameUI(const std::string& title, unsigned max
             if (*answer) (*answer)(s, g);
         });
     };
-    if (!signedIn_ || !cv::World::current_or_null()) {
+    if (!signedIn_ || !cv::World::currentOrNull()) {
         finish(SelectStatus::Failure, {});
         return;
     }
@@ -417,7 +417,7 @@ std::vector<std::pair<std::string, int64_t>> LocalServices::TopScores(
 }
 
 void LocalServices::ShowLeaderboardUI() {
-    if (!signedIn_ || !cv::World::current_or_null()) return;
+    if (!signedIn_ || !cv::World::currentOrNull()) return;
     screen_ = std::make_unique<Overlay>("GameServicesLeaderboard", "Leaderboard: kills");
     screenName_ = "GameServicesLeaderboard";
     auto top = TopScores(config_.leaderboardId, 6);
@@ -432,7 +432,7 @@ void LocalServices::ShowLeaderboardUI() {
 }
 
 void LocalServices::ShowAchievementsUI() {
-    if (!signedIn_ || !cv::World::current_or_null()) return;
+    if (!signedIn_ || !cv::World::currentOrNull()) return;
     screen_ = std::make_unique<Overlay>("GameServicesAchievements", "Achievements");
     screenName_ = "GameServicesAchievements";
     screen_->AddText("No achievements yet.");

@@ -90,7 +90,7 @@ bool Overlay::open() const {
 
 void Overlay::Close() {
     // Without a world (at exit) its objects are gone already.
-    if (cv::World* w = cv::World::current_or_null())
+    if (cv::World* w = cv::World::currentOrNull())
         if (cv::GameObject* r = root_.get()) {
             // Gone at the end of the frame; a button's own click may be what closes it.
             r->SetActive(false);

@@ -12,6 +12,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "tests/support/registered.h"
 
 namespace cv {
 
@@ -38,16 +39,16 @@ class AnimEventProbe : public Component {
                 World::current().DestroyImmediate(gameObject());
                 break;
             case 3:
-                GetComponent<Animator>()->set_enabled(false);
+                GetComponent<Animator>()->SetEnabled(false);
                 break;
             case 4:
-                other->set_enabled(false);
+                other->SetEnabled(false);
                 break;
         }
     }
 };
 
-CV_REGISTER(AnimEventProbe, r) {
+CVTEST_REGISTER(AnimEventProbe, r) {
     r.Op("Shot", &AnimEventProbe::Shot);
     r.Op("setpeedZ", &AnimEventProbe::setpeedZ);
     r.Op("Act", &AnimEventProbe::Act);
@@ -69,7 +70,7 @@ std::shared_ptr<const AnimatorController> Loop() {
 class AnimatorWorld : public ::testing::Test {
   protected:
     // Long frames are the point here; the default cap on frame time would cut them.
-    World world{WorldOptions{.max_frame_delta = 10}};
+    World world{WorldOptions{.maxFrameDelta = 10}};
     AnimationSystem& system = world.AddSystem<AnimationSystem>();
 
     void SetUp() override { AnimEventProbe::log.clear(); }
@@ -121,7 +122,7 @@ TEST_F(AnimatorWorld, FrozenWhileDisabledOrInactive) {
     for (int way = 0; way < 2; ++way) {
         SCOPED_TRACE(way == 0 ? "disabled" : "inactive");
         if (way == 0)
-            r.animator->set_enabled(false);
+            r.animator->SetEnabled(false);
         else
             r.go->SetActive(false);
         world.Step(3.0f);
@@ -131,7 +132,7 @@ TEST_F(AnimatorWorld, FrozenWhileDisabledOrInactive) {
         r.animator->SetBool("Fire", true);
         EXPECT_TRUE(r.animator->GetBool("Fire"));
         if (way == 0)
-            r.animator->set_enabled(true);
+            r.animator->SetEnabled(true);
         else
             r.go->SetActive(true);
     }
@@ -174,11 +175,11 @@ TEST_F(AnimatorWorld, CreationOrderSurvivesReenablingAndSkipsDisabledPeers) {
     Rig a = Make("A", 4);
     Rig b = Make("B");
     a.probe->other = b.animator;
-    a.animator->set_enabled(false);
-    a.animator->set_enabled(true);  // registered again, still first
+    a.animator->SetEnabled(false);
+    a.animator->SetEnabled(true);  // registered again, still first
     world.Step(0.6f);
     EXPECT_EQ(Log(), "A.Shot A.Act");  // A's Act froze B before its turn
-    b.animator->set_enabled(true);
+    b.animator->SetEnabled(true);
     a.probe->act = 0;
     world.Step(0.3f);  // B missed the last frame: it starts from 0
     EXPECT_EQ(Log(), "A.setpeedZ:1 B.Shot");

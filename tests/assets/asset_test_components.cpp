@@ -1,8 +1,9 @@
 #include "tests/assets/asset_test_components.h"
+#include "tests/support/registered.h"
 
 namespace cvtest {
 
-CV_REGISTER(AssetProbe, r) {
+CVTEST_REGISTER(AssetProbe, r) {
     r.Field("count", &AssetProbe::count);
     r.Field("speed", &AssetProbe::speed);
     r.Field("label", &AssetProbe::label);
@@ -12,6 +13,6 @@ CV_REGISTER(AssetProbe, r) {
     r.Field("prefab", &AssetProbe::prefab);
 }
 
-CV_REGISTER(AssetMarker, r) {}
+CVTEST_REGISTER(AssetMarker, r) {}
 
 }  // namespace cvtest

@@ -6,6 +6,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
+#include "tests/support/registered.h"
 
 using namespace cv;
 
@@ -60,7 +61,7 @@ class PlayInUpdate : public Component {
     }
     bool done = false;
 };
-CV_REGISTER(PlayInUpdate, r) {}
+CVTEST_REGISTER(PlayInUpdate, r) {}
 
 }  // namespace
 

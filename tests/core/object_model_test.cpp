@@ -81,11 +81,11 @@ TEST_F(ObjectModel, SubtreeActivationReachesOnlyObjectsActiveInTheHierarchy) {
 TEST_F(ObjectModel, DisabledComponentGetsNoFrameCallsAndStartWaitsForEnable) {
     GameObject* go = world.CreateObject("A");
     auto* p = go->AddComponent<Probe>();
-    p->set_enabled(false);
+    p->SetEnabled(false);
     Probe::journal.clear();
     Frame();
     EXPECT_TRUE(Probe::journal.empty());
-    p->set_enabled(true);
+    p->SetEnabled(true);
     Frame();
     EXPECT_EQ(Probe::journal,
               (std::vector<std::string>{"A:OnEnable", "A:Start", "A:Update", "A:LateUpdate"}));

@@ -1,8 +1,9 @@
 #include "tests/core/test_components.h"
+#include "tests/support/registered.h"
 
 namespace cvtest {
 
-CV_REGISTER(Probe, r) {
+CVTEST_REGISTER(Probe, r) {
     r.Field("hits", &Probe::hits);
     r.Field("power", &Probe::power);
     r.Field("label", &Probe::label);
@@ -13,12 +14,12 @@ CV_REGISTER(Probe, r) {
     r.Op("Say", &Probe::Say);
 }
 
-CV_REGISTER(Counter, r) {
+CVTEST_REGISTER(Counter, r) {
     r.Op("Boom", &Counter::Boom);
 }
-CV_REGISTER(Chain, r) {
+CVTEST_REGISTER(Chain, r) {
     r.Field("next", &Chain::next);
 }
-CV_REGISTER(Runaway, r) {}
+CVTEST_REGISTER(Runaway, r) {}
 
 }  // namespace cvtest

@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -172,6 +176,40 @@ TEST(GameClassRegistry, EveryClassRegistersUnderItsNameWithItsOperations) {
         }
         EXPECT_EQ(info->ops.size(), cls.ops.size()) << "operations not in the table";
     }
+}
+
+// Each CV_REGISTER in the tree, as (file, class name).
+std::vector<std::pair<std::string, std::string>> RegisteredInSource(const char* dir) {
+    namespace fs = std::filesystem;
+    static const std::regex kRegister(R"(\bCV_REGISTER\((\w+),)");
+    std::vector<std::pair<std::string, std::string>> out;
+    for (const auto& e : fs::recursive_directory_iterator(fs::path(CV_SOURCE_DIR) / dir)) {
+        if (e.path().extension() != ".cpp") continue;
+        std::ifstream in(e.path());
+        std::stringstream text;
+        text << in.rdbuf();
+        const std::string s = text.str();
+        for (std::sregex_iterator m(s.begin(), s.end(), kRegister), end; m != end; ++m)
+            out.emplace_back(fs::relative(e.path(), CV_SOURCE_DIR).string(), (*m)[1].str());
+    }
+    return out;
+}
+
+// A class left out of its library's list would be unknown to every data file that names it.
+TEST(GameClassRegistry, EveryRegisteredClassIsListed) {
+    size_t seen = 0;
+    for (const char* dir : {"engine", "sdk", "game"})
+        for (const auto& [file, name] : RegisteredInSource(dir)) {
+            ++seen;
+            EXPECT_NE(cv::ClassRegistry::Find(name), nullptr)
+                << name << " (" << file << ") is missing from "
+                << (dir == std::string("engine") ? "engine/register_engine_types.cpp"
+                                                 : "game/register_game_types.cpp");
+        }
+    EXPECT_GT(seen, 60u) << "the scan found the sources";
+    for (const auto& [file, name] : RegisteredInSource("tests"))
+        ADD_FAILURE() << file << ": test components use CVTEST_REGISTER(" << name
+                      << ", r) (tests/support/registered.h)";
 }
 
 }  // namespace

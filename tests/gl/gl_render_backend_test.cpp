@@ -81,7 +81,7 @@ TEST_F(GlBackendTest, MaterialAndRendererColoursMultiply) {
     Sun(Quat::Euler(0, 180, 0));  // towards the camera: the faces it sees get no direct light
     RenderSettings::ambientLight = Color::White();
     MeshRenderer* r = Box("Box", 0, {0, 0, 0}, {2, 2, 2}, {1, 0.5f, 1, 1});
-    r->material()->set_color({0.5f, 1, 0, 1});
+    r->material()->SetColor({0.5f, 1, 0, 1});
     Picture p = Frame();
     Vec2 c = ScreenOf(cam, {0, 0, -1});
     Rgba px = p.At(int(c.x), int(c.y));

@@ -19,6 +19,7 @@
 #include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
 #include "tests/gl/gl_test_util.h"
+#include "tests/support/registered.h"
 
 namespace cvtest {
 
@@ -31,7 +32,7 @@ class RedLabel : public cv::Component {
                        {.fontSize = 30, .textColor = cv::Color::Red()});
     }
 };
-CV_REGISTER(RedLabel, r) {}
+CVTEST_REGISTER(RedLabel, r) {}
 
 namespace {
 
@@ -155,7 +156,7 @@ TEST_F(GlUiTest, RawImagesShowRenderTexturesAndPictures) {
     auto pic = std::make_shared<Texture2D>(2, 1);
     pic->SetPixel(0, 0, Color::Red());
     pic->SetPixel(1, 0, Color::Green());
-    pic->set_filterMode(FilterMode::Point);
+    pic->SetFilterMode(FilterMode::Point);
     pic->Apply();
     Widget<RawImage>(c, {150, 10, 100, 50}, Color::White())->texture = pic;
 

@@ -4,6 +4,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input_system.h"
 #include "tests/input/input_test_util.h"
+#include "tests/support/registered.h"
 
 using namespace cv;
 
@@ -19,11 +20,11 @@ class SendTarget : public Component {
 class SendTargetChild : public SendTarget {
     CV_COMPONENT(SendTargetChild)
 };
-CV_REGISTER(SendTarget, r) {
+CVTEST_REGISTER(SendTarget, r) {
     r.Op("Boom", &SendTarget::Boom);
     r.Op("Take", &SendTarget::Take);
 }
-CV_REGISTER(SendTargetChild, r) {
+CVTEST_REGISTER(SendTargetChild, r) {
     r.Base<SendTarget>();
 }
 }  // namespace cvtest

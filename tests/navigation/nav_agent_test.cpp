@@ -248,10 +248,10 @@ TEST_F(WallWorld, DisabledAgentLeavesTheCrowdAndRejoinsWhereItWasPut) {
     agent->SetDestination({-5, 0, 5});
     Frames(2);
     EXPECT_EQ(nav.core().agentCount(), 1);
-    agent->set_enabled(false);
+    agent->SetEnabled(false);
     EXPECT_EQ(nav.core().agentCount(), 0);
     agent->transform()->SetPosition({-8, 1, -8});  // one unit above the floor
-    agent->set_enabled(true);
+    agent->SetEnabled(true);
     EXPECT_FALSE(agent->hasPath()) << "a disabled agent forgets its path";
     Frames(1);
     EXPECT_EQ(nav.core().agentCount(), 1);
@@ -308,7 +308,7 @@ TEST_F(CorridorWorld, CarvingBoxTurnsThePathPartialWithinFramesAndBack) {
         Frames(200);
         EXPECT_LT(agent->transform()->position().x, 1.1f) << "waits at the box";
 
-        if (how == Removal::Disable) box->set_enabled(false);
+        if (how == Removal::Disable) box->SetEnabled(false);
         if (how == Removal::Destroy) world.Destroy(box->gameObject());
         if (how == Removal::Deactivate) box->gameObject()->SetActive(false);
         frames = Until([&] { return agent->pathStatus() == NavMeshPathStatus::PathComplete; }, 10);

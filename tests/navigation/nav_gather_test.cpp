@@ -38,7 +38,7 @@ TEST_F(ColliderScene, OnlyEnabledSolidWalkableCollidersShapeTheMesh) {
     Box({0, 1.5f, 0}, {1, 3, 14});           // wall with a 3 m gap at each end
     Box({0, 1.5f, 8.5f}, {1, 3, 3}, false);  // not walkable: not navigation geometry
     Box({0, 1.5f, -8.5f}, {1, 3, 3})->isTrigger = true;
-    Box({-5, 1, -5}, {2, 2, 2})->set_enabled(false);
+    Box({-5, 1, -5}, {2, 2, 2})->SetEnabled(false);
     nav.OnSceneLoaded();
     ASSERT_TRUE(nav.ready());
 

@@ -1,7 +1,8 @@
 #include "tests/navigation/nav_test_components.h"
+#include "tests/support/registered.h"
 
 namespace cvtest {
 
-CV_REGISTER(NavDriver, r) {}
+CVTEST_REGISTER(NavDriver, r) {}
 
 }  // namespace cvtest

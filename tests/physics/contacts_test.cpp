@@ -7,10 +7,11 @@
 #include <set>
 
 #include "tests/physics/physics_fixture.h"
+#include "tests/support/registered.h"
 
 namespace cv::test {
 
-CV_REGISTER(ContactLog, r) {}
+CVTEST_REGISTER(ContactLog, r) {}
 
 namespace {
 
@@ -71,14 +72,14 @@ TEST_F(PassThrough, DisablingAColliderEndsItsPairsForBothSides) {
     Walk(0.1f, 25);  // well inside
     ASSERT_EQ(Count("Zone:trigger-enter:Walker"), 1);
     auto* capsule = walker->GetComponent<CapsuleCollider>();
-    capsule->set_enabled(false);
+    capsule->SetEnabled(false);
     EXPECT_EQ(Count("Zone:trigger-exit:Walker"), 1);  // at once
     EXPECT_EQ(Count("Walker:trigger-exit:Zone"), 1);  // the object is still active
     EXPECT_EQ(physics.touchingPairCount(), 0u);
     log.clear();
     Walk(0.0f, 5);
     EXPECT_TRUE(log.empty());
-    capsule->set_enabled(true);
+    capsule->SetEnabled(true);
     Walk(0.0f, 1);
     EXPECT_EQ(Count("Zone:trigger-enter:Walker"), 1);
     EXPECT_EQ(Count("Walker:trigger-enter:Zone"), 1);
@@ -122,7 +123,7 @@ class Meddler : public Component {
     void OnTriggerEnter(Collider* other) override {
         switch (act) {
             case Act::DisableOther:
-                other->set_enabled(false);
+                other->SetEnabled(false);
                 break;
             case Act::DestroyOtherNow:
                 gameObject()->world()->DestroyImmediate(other->gameObject());
@@ -133,7 +134,7 @@ class Meddler : public Component {
         }
     }
 };
-CV_REGISTER(Meddler, r) {}
+CVTEST_REGISTER(Meddler, r) {}
 
 // Each receiver's stream about each other collider must read begin,
 // continue..., end; a receiver in `mayStayOpen` (destroyed) may stop early.

@@ -134,7 +134,7 @@ TEST_F(PhysicsTest, QueriesSeeWhatChangedSinceTheLastStep) {
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
     EXPECT_NEAR(hit.distance, 17.0f, 1e-3f);
     // Disabled: gone from queries at once.
-    target->GetComponent<BoxCollider>()->set_enabled(false);
+    target->GetComponent<BoxCollider>()->SetEnabled(false);
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}));
 }
 

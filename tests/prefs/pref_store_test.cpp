@@ -19,6 +19,7 @@
 #include "engine/core/world.h"
 #include "engine/prefs/prefs.h"
 #include "engine/prefs/prefs_system.h"
+#include "tests/support/registered.h"
 
 namespace fs = std::filesystem;
 using cv::PrefStore;
@@ -28,13 +29,13 @@ using cv::PrefValue;
 namespace {
 
 // Counts frames in the store and leaves a mark when destroyed.
-class PrefWriter : public cv::Component {
-    CV_COMPONENT(PrefWriter)
+class FrameCounter : public cv::Component {
+    CV_COMPONENT(FrameCounter)
   public:
     void Update() override { cv::Prefs::SetInt("Frames", cv::Prefs::GetInt("Frames") + 1); }
     void OnDestroy() override { cv::Prefs::SetInt("Destroyed", 1); }
 };
-CV_REGISTER(PrefWriter, r) {
+CVTEST_REGISTER(FrameCounter, r) {
     (void)r;
 }
 
@@ -331,7 +332,7 @@ TEST_F(PrefStoreTest, ALockedStoreIsRetriedEachFrameAndSaidOnce) {
     {
         cv::World world;
         world.AddSystem<cv::PrefsSystem>();
-        world.CreateObject("writer")->AddComponent<PrefWriter>();
+        world.CreateObject("writer")->AddComponent<FrameCounter>();
         for (int i = 0; i < 5; ++i) world.Step(0.02f);
         EXPECT_FALSE(cv::Prefs::TrySave());
         EXPECT_NE(cv::Prefs::saveError().find("locked"), std::string::npos)
@@ -384,7 +385,7 @@ TEST_F(PrefStoreTest, PrefsSystemFlushesEachFrameBeforeSceneUnloadAndAtTeardown)
     {
         cv::World world;
         world.AddSystem<cv::PrefsSystem>();
-        world.CreateObject("writer")->AddComponent<PrefWriter>();
+        world.CreateObject("writer")->AddComponent<FrameCounter>();
         world.Step(0.02f);
         EXPECT_EQ(onDisk("Frames"), 1);
         world.Step(0.02f);

@@ -152,11 +152,11 @@ TEST_F(CameraFixture, MainIsTheFirstEnabledCameraTaggedMainCamera) {
     Camera* first = MakeCamera({});
     Camera* second = MakeCamera({});
     EXPECT_EQ(Camera::main(), first);
-    first->set_enabled(false);
+    first->SetEnabled(false);
     EXPECT_EQ(Camera::main(), second);
     second->gameObject()->SetActive(false);
     EXPECT_EQ(Camera::main(), nullptr) << "the untagged light camera never counts";
-    first->set_enabled(true);
+    first->SetEnabled(true);
     EXPECT_EQ(Camera::main(), first);
     EXPECT_EQ(Camera::allCameras(), (std::vector<Camera*>{light, first}));
 }

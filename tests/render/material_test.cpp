@@ -101,7 +101,7 @@ TEST(Material, RendererInstanceIsItsOwnSharedMaterialIsEveryones) {
     GameObject* plain = world.CreateObject("Box");
     auto* c = plain->AddComponent<MeshRenderer>();
     EXPECT_EQ(c->drawnMaterial()->color(), Color::White());
-    c->material()->set_color(Color::Green());
+    c->material()->SetColor(Color::Green());
     EXPECT_EQ(Material::Default()->color(), Color::White());
 }
 

@@ -9,6 +9,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics_system.h"
+#include "tests/support/registered.h"
 
 namespace cv::test {
 namespace {
@@ -21,7 +22,7 @@ class HitLog : public Component {
         hits.push_back(other->name + "/" + other->tag);
     }
 };
-CV_REGISTER(HitLog, r) {}
+CVTEST_REGISTER(HitLog, r) {}
 
 class Particles : public ::testing::Test {
   protected:

@@ -40,7 +40,7 @@ TEST_F(RenderFixture, PassesByDepthEachDrawingOnlyTheLayersOfItsMask) {
     MakeBox("Hud", 5);
     MakeBox("Prop", 31);
     MeshRenderer* hidden = MakeBox("Hidden", 9);
-    hidden->set_enabled(false);
+    hidden->SetEnabled(false);
     world.Step(0.02f);
 
     const RenderFrame& f = render.lastFrame();
@@ -126,7 +126,7 @@ TEST_F(RenderFixture, LineRendererPointsInLocalOrWorldSpace) {
     go->transform()->SetPosition({10, 0, 0});
     go->transform()->SetRotation(Quat::Euler(0, 90, 0));
     auto* line = go->AddComponent<LineRenderer>();
-    line->set_positionCount(3);
+    line->SetPositionCount(3);
     line->SetPosition(1, {0, 1, 2});
     line->SetPosition(2, {0, 0, 4});
     line->SetPosition(3, {9, 9, 9});  // outside: ignored
@@ -149,7 +149,7 @@ TEST_F(RenderFixture, LineRendererPointsInLocalOrWorldSpace) {
     line->startWidth = 0.2f;
     line->endWidth = 0.0f;
     EXPECT_FLOAT_EQ(line->WidthAt(0.25f), 0.15f);
-    line->set_positionCount(1);
+    line->SetPositionCount(1);
     world.Step(0.02f);
     EXPECT_TRUE(render.lastFrame().passes[0].lines.empty()) << "one point draws nothing";
 }

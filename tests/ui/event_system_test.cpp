@@ -23,7 +23,7 @@ TEST_F(Events, TopmostRaycastTargetWins) {
     Widget("Back", hud, {0, 0, 400, 400});
     Widget("Front", hud, {100, 100, 200, 200});
     Widget("Glass", hud, {150, 150, 50, 50})->GetComponent<Image>()->raycastTarget = false;
-    Widget("Ghost", hud, {0, 0, 50, 50})->GetComponent<Image>()->set_enabled(false);
+    Widget("Ghost", hud, {0, 0, 50, 50})->GetComponent<Image>()->SetEnabled(false);
     Widget("Hidden", hud, {0, 0, 50, 50})->SetActive(false);
     Widget("Frame", hud, {0, 300, 50, 50}, /*image=*/false);  // a rectangle, nothing drawn
 
@@ -36,7 +36,7 @@ TEST_F(Events, TopmostRaycastTargetWins) {
     };
     for (const Case& c : cases) EXPECT_EQ(Top(c.at), c.top) << c.at.x << "," << c.at.y;
 
-    overlay->GetComponent<cv::Canvas>()->set_enabled(false);
+    overlay->GetComponent<cv::Canvas>()->SetEnabled(false);
     EXPECT_EQ(Top({375, 375}), "Back") << "a disabled canvas draws and catches nothing";
 }
 

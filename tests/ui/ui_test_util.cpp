@@ -1,10 +1,11 @@
 #include "tests/ui/ui_test_util.h"
 
 #include "engine/prefs/prefs.h"
+#include "tests/support/registered.h"
 
 namespace cvtest {
 
-CV_REGISTER(PointerProbe, r) {}
+CVTEST_REGISTER(PointerProbe, r) {}
 
 void UiPrefProbe::Write(int v) {
     cv::Prefs::SetInt("UiTapped", v);
@@ -22,7 +23,7 @@ void UiPrefProbe::Ping() {
     cv::Prefs::SetInt("UiPing", cv::Prefs::GetInt("UiPing") + 1);
 }
 
-CV_REGISTER(UiPrefProbe, r) {
+CVTEST_REGISTER(UiPrefProbe, r) {
     r.Op("Write", &UiPrefProbe::Write);
     r.Op("Volume", &UiPrefProbe::Volume);
     r.Op("Vibrate", &UiPrefProbe::Vibrate);

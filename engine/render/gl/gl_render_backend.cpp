@@ -77,7 +77,7 @@ GlTarget& GlRenderBackend::TargetFor(const RenderTexture& t) {
 void GlRenderBackend::Render(const RenderFrame& f) {
     ++frames_;
     particles_.clear();
-    if (World* w = World::current_or_null()) particles_ = w->FindObjectsOfType<ParticleSystem>();
+    if (World* w = World::currentOrNull()) particles_ = w->FindObjectsOfType<ParticleSystem>();
     PosesFromAnimators();
     GlTarget& screen = device_.BindScreen(f.screenWidth, f.screenHeight);
     glDisable(GL_SCISSOR_TEST);

@@ -130,7 +130,7 @@ const GlTexture* GlUiPass::SpriteTexture(const std::shared_ptr<const Sprite>& sp
 
 void GlUiPass::Draw(GlHud& hud, int width, int height) {
     ++frame_;
-    World* w = World::current_or_null();
+    World* w = World::currentOrNull();
     if (w) {
         struct Item {
             int order;

@@ -112,7 +112,7 @@ TEST_F(Continue, ReplaysTheInterruptedStageWithItsDefencesAndMoney) {
     P::_PlayerStaticLife = 0;
     body->SetBool("Fire", true);
     player->transform()->SetPosition({-7, 0, 12});
-    body->set_enabled(false);  // as the player's death leaves it
+    body->SetEnabled(false);  // as the player's death leaves it
     startButton->SetActive(false);
     Frames();
     ASSERT_TRUE(dead->activeSelf());
@@ -192,7 +192,7 @@ TEST_F(Continue, KillAllMonstersReachesEveryLiveMonsterByMessage) {
     ASSERT_EQ(LiveNames().size(), 2u);
     cv::GameObject* waiting = Object("Waiting");
     auto* heldBack = waiting->AddComponent<Monster>();
-    heldBack->set_enabled(false);
+    heldBack->SetEnabled(false);
     heldBack->_MonsterLife = 50;
     M::_HidMonsters = {waiting};
     canvas->SendMessage("KillAllMonsters");

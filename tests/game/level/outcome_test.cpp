@@ -143,7 +143,7 @@ class LevelEnd : public PrefsTest {
         // the star routines.
         level = world.CreateDormant("MonsterSource");
         src = level->AddComponent<MonsterSource>();
-        src->set_enabled(false);
+        src->SetEnabled(false);
         world.Wake(level);
         finish = world.CreateObject("UI_Finish");
         finish->AddComponent<cv::Image>();
@@ -153,7 +153,7 @@ class LevelEnd : public PrefsTest {
             cv::GameObject* star = world.CreateObject("Star", finish->transform());
             star->AddComponent<cv::Image>();
             auto* anim = star->AddComponent<cv::Animator>();
-            anim->set_enabled(false);
+            anim->SetEnabled(false);
             stars.push_back(anim);
         }
         UI_Canvas::_FinishUI = finish;

@@ -56,7 +56,7 @@ struct ScenePathTest : ::testing::Test {
         auto* area = wp->AddComponent<cv::BoxCollider>();
         area->center = areaCenter;
         area->size = {4, 1, 4};
-        area->set_enabled(false);
+        area->SetEnabled(false);
         cv::GameObject* gate = Object("NavPoint", {}, wp);
         gate->transform()->SetLocalPosition(gateLocal);
         gate->tag = "NavPoint";

@@ -303,7 +303,7 @@ TEST_F(MonsterDamage, BlastsFallOffWithDistanceAndHitOnce) {
             blast->AddComponent<Weapon_Rocket>()->AttackPower = 10;
         } else if (r.source == OtherMonster) {
             auto* source = blast->AddComponent<Monster>();
-            source->set_enabled(false);
+            source->SetEnabled(false);
             source->AttackPower = 8;
         } else if (r.source == ChargeShot) {
             blast->AddComponent<Weapon>()->_HitPower = 20;
@@ -377,8 +377,8 @@ TEST_F(MonsterDamage, BoomerBlastHurtsNeighboursByHalfItsFalloff) {
     Monster* boomer = Spawn(kBoomer, {0, 0, 0}, {0, 0, 0});
     Monster* walker = Spawn(kWalker, {0, 0, 1.2f}, {0, 0, 1.2f});
     Frames(1);
-    walker->_MonsterPirce = 60;         // not pushed: its distance stays put
-    walker->agent->set_enabled(false);  // nor walked away by the crowd
+    walker->_MonsterPirce = 60;        // not pushed: its distance stays put
+    walker->agent->SetEnabled(false);  // nor walked away by the crowd
     float life = walker->_MonsterLife;
     for (int i = 0; i < 100 && !boomer->_Dead; ++i) Frames(1);
     ASSERT_TRUE(boomer->_Dead);

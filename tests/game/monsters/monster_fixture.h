@@ -76,10 +76,10 @@ class MonsterWorld : public ::testing::Test {
         cv::GameObject* go = cv::Instantiate(t);
         go->transform()->SetPosition(at);
         auto* m = go->GetComponent<Monster>();
-        m->set_enabled(true);
+        m->SetEnabled(true);
         m->_NavTragect = target;
         auto* agent = go->GetComponent<cv::NavMeshAgent>();
-        agent->set_enabled(true);
+        agent->SetEnabled(true);
         agent->SetDestination(target);
         MonsterSource::_Monsters.push_back(go);
         return m;

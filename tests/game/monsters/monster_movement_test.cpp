@@ -236,7 +236,7 @@ class WayPoints : public MonsterWorld {
         auto* box = point->AddComponent<cv::BoxCollider>();
         box->size = area;
         box->center = {0, 0, 0.5f};
-        box->set_enabled(false);
+        box->SetEnabled(false);
         return point->transform();
     }
 };

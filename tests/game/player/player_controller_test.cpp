@@ -391,19 +391,19 @@ TEST_F(PlayerHazardTest, BlastsHurtByTheirSourceAndFadeWithDistance) {
         switch (r.source) {
             case Source::Monster: {
                 auto* m = root->AddComponent<Monster>();
-                m->set_enabled(false);
+                m->SetEnabled(false);
                 m->AttackPower = 10;
                 break;
             }
             case Source::Rocket: {
                 auto* k = root->AddComponent<Weapon_Rocket>();
-                k->set_enabled(false);
+                k->SetEnabled(false);
                 k->AttackPower = 10;
                 break;
             }
             case Source::Thrown: {
                 auto* t = root->AddComponent<ThrowWeapons>();
-                t->set_enabled(false);
+                t->SetEnabled(false);
                 t->_HitPower = 10;
                 break;
             }

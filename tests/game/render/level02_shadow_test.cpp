@@ -4,9 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/scene_manager.h"
-#include "engine/navigation/nav_mesh_system.h"
-#include "engine/navigation/nav_settings.h"
-#include "engine/physics/physics_system.h"
+#include "engine/platform/game_world.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
 #include "game/render/moblie_shadow.h"
@@ -25,9 +23,7 @@ struct Level02Shadow : ::testing::Test {
         cv::Prefs::DeleteAll();
         cv::Prefs::SetInt("Level", 1);
         cvtest::ResetLevelState();
-        world.AddSystem<cv::PhysicsSystem>();
-        world.AddSystem<cv::NavMeshSystem>(cv::NavMeshSettings::FromSettings());
-        world.AddSystem<cv::RenderSystem>();
+        cv::AddGameServices(world);
         cv::SceneManager::SetDeterministicAsync(true);
         cv::SceneManager::LoadScene(2);
         world.Step(0.02f);  // loads at the end of the frame

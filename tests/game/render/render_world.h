@@ -60,7 +60,7 @@ class RenderWorld : public ::testing::Test {
         world.reset();
         ResetRenderState();
         world = std::make_unique<cv::World>(
-            cv::WorldOptions{.seed = 1, .fixed_delta = 0.02f, .max_frame_delta = 1});
+            cv::WorldOptions{.seed = 1, .fixedDelta = 0.02f, .maxFrameDelta = 1});
         return world->AddSystem<cv::RenderSystem>(
             std::make_unique<ConventionBackend>(c, depthTargets));
     }

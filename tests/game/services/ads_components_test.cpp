@@ -22,6 +22,7 @@
 #include "game/weapons/ui_page2.h"
 #include "sdk/ads/scripted_ads.h"
 #include "tests/game/hud/hud_fixture.h"
+#include "tests/support/registered.h"
 
 namespace cvtest {
 
@@ -36,7 +37,7 @@ class RewardProbe : public cv::Component {
     void Event() { ++events; }
 };
 
-CV_REGISTER(RewardProbe, r) {
+CVTEST_REGISTER(RewardProbe, r) {
     r.Op("RefrancePage", &RewardProbe::RefrancePage);
     r.Op("Continue", &RewardProbe::Continue);
     r.Op("UnLockScene", &RewardProbe::UnLockScene);

@@ -80,7 +80,7 @@ class ArmsWorld : public PlayerWorld {
         cv::GameObject* root = Make("Target_" + tag, pos);
         if (monster) {
             auto* m = root->AddComponent<Monster>();
-            m->set_enabled(false);
+            m->SetEnabled(false);
             m->_MonsterLife = 100;
             m->_MonsterPirce = 100;
         }

@@ -52,10 +52,10 @@ class FireModeTest : public ArmsWorld {
         go->transform()->SetPosition(at);
         go->transform()->SetEulerAngles({0, 180, 0});
         auto* m = go->GetComponent<Monster>();
-        m->set_enabled(true);
+        m->SetEnabled(true);
         m->_NavTragect = at;
         m->_MonsterPirce = 100;  // never pushed back: positions stay put
-        go->GetComponent<cv::NavMeshAgent>()->set_enabled(true);
+        go->GetComponent<cv::NavMeshAgent>()->SetEnabled(true);
         MonsterSource::_Monsters.push_back(go);
         return m;
     }

@@ -204,7 +204,7 @@ TEST_F(WeaponsTest, ShockCooldownShortenedByItsUpgrade) {
         auto* push = body->AddComponent<cv::SphereCollider>();
         push->isTrigger = true;
         pw->_PushCollider = push;
-        push->set_enabled(false);
+        push->SetEnabled(false);
 
         pw->Shoke();
         EXPECT_FLOAT_EQ(pw->_ShockTimes, r.cooldown);

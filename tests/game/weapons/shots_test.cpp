@@ -9,10 +9,11 @@
 #include "engine/render/camera.h"
 #include "engine/ui/text.h"
 #include "tests/game/weapons/arms_world.h"
+#include "tests/support/registered.h"
 
 namespace game::test {
 
-CV_REGISTER(BoomProbe, r) {
+CVTEST_REGISTER(BoomProbe, r) {
     r.Op("Boom", &BoomProbe::Boom);
 }
 

@@ -68,10 +68,10 @@ class ThrowTest : public ArmsWorld {
             cv::Instantiate(cv::Resources::LoadTemplate("Prefabs/Monster/0/Walker"));
         go->transform()->SetPosition(at);
         auto* m = go->GetComponent<Monster>();
-        m->set_enabled(true);
+        m->SetEnabled(true);
         m->_NavTragect = at + cv::Vec3(0, 0, 30);
         m->_MonsterPirce = 100;
-        go->GetComponent<cv::NavMeshAgent>()->set_enabled(true);
+        go->GetComponent<cv::NavMeshAgent>()->SetEnabled(true);
         go->GetComponent<cv::NavMeshAgent>()->SetDestination(m->_NavTragect);
         MonsterSource::_Monsters.push_back(go);
         return m;
