@@ -3,6 +3,8 @@
 #include "engine/assets/resources.h"
 #include "engine/assets/settings.h"
 
+#include <fmt/format.h>
+
 namespace cv {
 
 namespace {
@@ -39,11 +41,15 @@ NavMeshSettings NavMeshSettings::FromJson(const Json& j, const LoadContext& ctx)
         } else if (key == "agentSlope") {
             num(s.agentSlope, true);
             if (s.agentSlope >= 90) c.Fail("an angle below 90 degrees", value);
-        } else if (key == "cellSize")
+        } else if (key == "cellSize") {
             num(s.cellSize, true);
-        else if (key == "cellHeight")
+            if (s.cellSize < kMinCellSize || s.cellSize > 10)
+                c.Fail("a cell size from " + fmt::format("{}", kMinCellSize) + " to 10", value);
+        } else if (key == "cellHeight") {
             num(s.cellHeight, true);
-        else if (key == "tileSize")
+            if (s.cellHeight < kMinCellHeight || s.cellHeight > 10)
+                c.Fail("a cell height from " + fmt::format("{}", kMinCellHeight) + " to 10", value);
+        } else if (key == "tileSize")
             count(s.tileSize, 16, 128);
         else if (key == "maxObstacles")
             count(s.maxObstacles, 1, 16384);

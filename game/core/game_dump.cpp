@@ -6,6 +6,7 @@
 #include "game/defences/put_object.h"
 #include "game/defences/ui_box.h"
 #include "game/hud/ui_canvas.h"
+#include "game/hud/ui_fast_forward.h"
 #include "game/level/monster_source.h"
 #include "game/monsters/monster.h"
 #include "game/player/player_controller.h"
@@ -84,6 +85,7 @@ cv::Json GameStateJson() {
         {"timeScale", cv::Time::timeScale()},
         {"_Sig", UI_Fire::_Sig},
         {"_SightCamera", P::_SightCamera},
+        {"fastForward", UI_FastForward::_Speed},
     };
     if (const cv::World* world = cv::World::currentOrNull())
         if (const UI_Canvas* hud = world->FindObjectOfType<UI_Canvas>(true)) {
