@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Builds the dev preset (Debug, ASan, UBSan) and runs every test. Tests that need a
 # GL context run under a private Xvfb display when no display is there.
+# `scripts/test.sh clang` does the same with the clang preset.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake --preset dev
-cmake --build --preset dev
+preset=${1:-dev}
+cmake --preset "$preset"
+cmake --build --preset "$preset"
 cmake --preset release >/dev/null
 cmake --build --preset release --target cindervault cv-validate
 # The optimised game starts and its data loads.
@@ -21,7 +23,7 @@ run() {
     "$@"
   fi
 }
-run ctest --preset dev
+run ctest --preset "$preset"
 run env ASAN_OPTIONS=detect_leaks=1 \
   LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
-  build/dev/bin/cv_tests --gtest_shuffle --gtest_brief=1
+  build/"$preset"/bin/cv_tests --gtest_shuffle --gtest_brief=1

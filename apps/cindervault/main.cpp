@@ -1,6 +1,8 @@
 // The game's entry point: flags, folders, the preference store, the world and
 // its services, then the frame loop in a window or headless.
+#include <unistd.h>
 #include <CLI/CLI.hpp>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -59,6 +61,7 @@ struct Options {
     std::optional<double> seconds;
     std::vector<std::string> setPrefs;
     std::optional<std::string> dumpState;
+    std::optional<std::string> frameLog;
     std::optional<std::string> input;
     std::optional<std::string> record;
     // Windowed runs.
@@ -124,6 +127,47 @@ bool CloseStore() {
 
 }  // namespace
 
+namespace {
+
+// --frame-log: a diagnostic for soak runs, outside the simulation (wall clock only here).
+class FrameLog {
+  public:
+    explicit FrameLog(const std::optional<std::string>& file)
+        : out_(file ? std::fopen(file->c_str(), "w") : nullptr) {
+        if (file && !out_) std::fprintf(stderr, "cindervault: cannot write %s\n", file->c_str());
+    }
+    ~FrameLog() {
+        if (out_) std::fclose(out_);
+    }
+    FrameLog(const FrameLog&) = delete;
+    FrameLog& operator=(const FrameLog&) = delete;
+    void EndFrame(long frame) {
+        if (!out_) return;
+        const auto now = std::chrono::steady_clock::now();
+        const long us = static_cast<long>(
+            std::chrono::duration_cast<std::chrono::microseconds>(now - last_).count());
+        last_ = now;
+        if (frame % 50 == 0)
+            std::fprintf(out_, "%ld %ld %ld\n", frame, us, ResidentKiB());
+        else
+            std::fprintf(out_, "%ld %ld\n", frame, us);
+    }
+
+  private:
+    static long ResidentKiB() {
+        long pages = 0, resident = 0;
+        if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+            std::fclose(f);
+        }
+        return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+    }
+    std::FILE* out_;
+    std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
     game::RegisterGameTypes();
     Options o;
@@ -147,6 +191,9 @@ int main(int argc, char** argv) {
                    "(an integer, a float, else a string); repeatable")
         ->take_all();
     app.add_option("--dump-state", o.dumpState, "Write the run's state as JSON at exit");
+    app.add_option("--frame-log", o.frameLog,
+                   "Write each frame's wall time in microseconds, and every 50th frame the "
+                   "resident memory in KiB, one frame a line (scripts/soak.sh reads it)");
     app.add_option("--input", o.input, "Play an input script (JSON lines, see the README)")
         ->check(CLI::ExistingFile);
     app.add_option("--record", o.record, "Record what the player did as an input script");
@@ -315,6 +362,7 @@ int main(int argc, char** argv) {
         // A bot that never finishes still stops: an hour of play is far past any level.
         const double botLimit = 3600;
         long frame = 0;
+        FrameLog frameLog(o.frameLog);
         while (code == 0 && !g_stop && !world.quitRequested()) {
             if (o.frames && frame >= *o.frames) break;
             if (o.seconds && cv::Time::realtimeSinceStartup() >= *o.seconds - 1e-9) break;
@@ -330,6 +378,7 @@ int main(int argc, char** argv) {
                 code = 1;
             }
             if (desktop) desktop->EndFrame();
+            frameLog.EndFrame(frame);
             ++frame;
         }
         if (bot) {

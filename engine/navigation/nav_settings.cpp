@@ -19,7 +19,9 @@ NavMeshSettings NavMeshSettings::FromJson(const Json& j, const LoadContext& ctx)
     NavMeshSettings s;
     if (j.is_null()) return s;
     if (!j.is_object()) ctx.Fail("an object", j);
-    for (auto& [key, value] : j.items()) {
+    for (const auto& item : j.items()) {
+        const std::string& key = item.key();
+        const Json& value = item.value();
         LoadContext c = ctx.Child(key);
         auto num = [&](float& f, bool positive) {
             ReadField(value, f, c);

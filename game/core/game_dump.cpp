@@ -4,6 +4,7 @@
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "game/defences/put_object.h"
+#include "game/defences/put_put.h"
 #include "game/defences/ui_box.h"
 #include "game/hud/ui_canvas.h"
 #include "game/hud/ui_fast_forward.h"
@@ -40,6 +41,11 @@ void AddBoxState(cv::Json& j) {
     j["_PutsPrefabs"] = slots;
     const cv::GameObject* held = UI_Box::_PutGameObject.get();
     j["_PutGameObject"] = held ? cv::Json(held->name) : cv::Json();
+    if (held) {
+        cv::Vec3 p = held->transform()->position();
+        const auto* probe = held->GetComponentInChildren<PutPut>();
+        j["held"] = {{"position", {p.x, p.y, p.z}}, {"Putable", probe && probe->Putable}};
+    }
     cv::Json placed = cv::Json::array();
     for (const auto& t : UI_Box::_Palisade1Transforms) {
         const cv::Transform* tr = t.get();
