@@ -1,6 +1,7 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -291,25 +292,22 @@ void World::DestroyNow(Object* o) {
     if (!Object::Resolve(id)) return;
     if (Transform* p = go->transform_->parent_) std::erase(p->children_, go->transform_);
     go->transform_->parent_ = nullptr;
-    std::vector<Component*> dead;
+    // Sets, not lists: these erases run once per destroyed subtree over every live
+    // object, and a wave's worth of destroys would otherwise grow with the square.
+    std::unordered_set<const GameObject*> doomed;
     for (auto& r : gos)
-        if (GameObject* g = r.get())
-            for (auto& c : g->components_) dead.push_back(c.get());
-    std::erase_if(components_, [&](Component* c) {
-        return c->gameObject()->dying_ && std::find(dead.begin(), dead.end(), c) != dead.end();
-    });
-    std::erase_if(pending_start_, [&](Component* c) {
-        return std::find(dead.begin(), dead.end(), c) != dead.end();
-    });
-    std::vector<GameObject*> doomed;
-    for (auto& r : gos)
-        if (GameObject* g = r.get()) doomed.push_back(g);
-    for (GameObject* g : doomed) {
+        if (GameObject* g = r.get()) doomed.insert(g);
+    auto isDead = [&](const Component* c) {
+        return c->gameObject()->dying_ && doomed.count(c->gameObject()) > 0;
+    };
+    std::erase_if(components_, isDead);
+    std::erase_if(pending_start_, isDead);
+    for (const GameObject* g : doomed) {
         if (dying_count_ > 0) --dying_count_;
         g->transform_->children_.clear();
     }
     std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& p) {
-        return std::find(doomed.begin(), doomed.end(), p.get()) != doomed.end();
+        return p->dying_ && doomed.count(p.get()) > 0;
     });
 }
 
