@@ -1,7 +1,6 @@
 #include "engine/core/reflection.h"
 
 #include <map>
-#include <mutex>
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
