@@ -17,7 +17,9 @@
 #include "game/defences/scene_act.h"
 #include "game/defences/ui_box.h"
 #include "game/hud/ui_canvas.h"
+#include "game/hud/ui_pause_panel.h"
 #include "game/hud/ui_radar.h"
+#include "game/hud/ui_wave_banner.h"
 #include "game/level/kill_all_monters.h"
 #include "game/level/monster_source.h"
 #include "game/level/ui_loding.h"
@@ -92,6 +94,7 @@ void RegisterGameClasses() {
     cv::RegisterClass<UI_Page2>();
     cv::RegisterClass<UI_page3>();
     cv::RegisterClass<UI_Parmater>();
+    cv::RegisterClass<UI_PausePanel>();
     cv::RegisterClass<UI_PlayerMove>();
     cv::RegisterClass<UI_PlayerTowards>();
     cv::RegisterClass<UI_Radar>();
@@ -100,6 +103,7 @@ void RegisterGameClasses() {
     cv::RegisterClass<UI_ScrollList>();
     cv::RegisterClass<UI_SwithActive>();
     cv::RegisterClass<UI_ToggleSwith>();
+    cv::RegisterClass<UI_WaveBanner>();
     cv::RegisterClass<Weapon>();
     cv::RegisterClass<Weapon_Rocket>();
 }

@@ -1,6 +1,7 @@
 #include "engine/ui/graphic.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 
@@ -11,6 +12,16 @@ CV_REGISTER(Graphic, r) {
     r.Field("color", &Graphic::color);
     r.Field("raycastTarget", &Graphic::raycastTarget);
     r.Field("material", &Graphic::material);
+    r.Op("GraphicEnabled", &Graphic::GraphicEnabled);
+    r.Op("GraphicColor", &Graphic::GraphicColor);
+}
+
+void Graphic::GraphicColor(const std::string& hex) {
+    try {
+        FieldCodec<Color>::Read(Json(hex), color, LoadContext("animation event"));
+    } catch (const std::exception& e) {
+        Log::Warn("{} on '{}': {}", "GraphicColor", name(), e.what());
+    }
 }
 
 RectTransform* Graphic::rectTransform() const {

@@ -26,6 +26,12 @@ class Graphic : public Component {
     // Drawn this frame: active, enabled, with a rectangle, under canvases that
     // are all enabled.
     bool IsDrawn() const;
+
+    // Operations animation states call (as events) to drive the widget:
+    // switching it on or off, and a new colour "#rrggbb" or "#rrggbbaa" (a bad
+    // colour is logged and ignored).
+    void GraphicEnabled(bool on) { SetEnabled(on); }
+    void GraphicColor(const std::string& hex);
 };
 
 }  // namespace cv

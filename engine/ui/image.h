@@ -21,6 +21,8 @@ class Image : public Graphic {
     void SetSprite(std::string_view path);
     // The sprite's name ("UI_Scene"), "" without one.
     std::string spriteName() const { return sprite ? sprite->name : std::string(); }
+    // For animation events: the share drawn, kept in 0..1.
+    void ImageFill(float share);
 };
 
 }  // namespace cv

@@ -107,6 +107,10 @@ int RunLevelEnd(MonsterSource& src, int d) {
 
     cv::GameObject* finish = UI_Canvas::_FinishUI.get();
     if (finish) finish->SetActive(true);
+    // The finish screen's earned money is the one figure shown from here on.
+    if (finish)
+        if (cv::Text* level = MonsterSource::_UI_Moneys.get())
+            level->gameObject()->SetActive(false);
     cv::Prefs::SetInt(keys::ContinueScene, d + 1);
     if (!finish) return money;
 

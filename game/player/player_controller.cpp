@@ -1,5 +1,6 @@
 #include "game/player/player_controller.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/animation/animator.h"
@@ -133,6 +134,12 @@ void PlayerController::Update() {
                                              _PlayerStaticLife * 0.1f - 0.1f);
             if (cv::Animator* a = AnimatorOf(_UI_Health)) a->speed = 2 - _PlayerStaticLife * 0.1f;
         }
+        // The bar's length is the share of life left.
+        if (cv::Image* img = ImageOf(_UI_Health))
+            img->fillAmount =
+                _Playerlife > 0
+                    ? std::clamp(_PlayerStaticLife / static_cast<float>(_Playerlife), 0.0f, 1.0f)
+                    : 0.0f;
 
         if (ani && ani->layerCount() > kHurtLayer && ani->GetLayerWeight(kHurtLayer) > 0)
             ani->SetLayerWeight(kHurtLayer, ani->GetLayerWeight(kHurtLayer) - dt * 3);
