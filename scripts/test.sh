@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Builds the dev preset (Debug, ASan, UBSan) and runs every test. Tests that need a
 # GL context run under a private Xvfb display when no display is there.
+# `scripts/test.sh clang` does the same with the clang preset.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake --preset dev
-cmake --build --preset dev
+preset=${1:-dev}
+cmake --preset "$preset"
+cmake --build --preset "$preset"
 cmake --preset release >/dev/null
 cmake --build --preset release --target cindervault cv-validate
 # The optimised game starts and its data loads.
@@ -13,7 +15,7 @@ trap 'rm -rf "$smoke"' EXIT
 build/release/bin/cindervault --headless --frames 5 --data-dir "$smoke" >/dev/null
 build/release/bin/cv-validate >/dev/null
 if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
-  xvfb-run -a -s "-screen 0 1280x720x24" ctest --preset dev
+  xvfb-run -a -s "-screen 0 1280x720x24" ctest --preset "$preset"
 else
-  ctest --preset dev
+  ctest --preset "$preset"
 fi

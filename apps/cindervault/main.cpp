@@ -1,6 +1,10 @@
 // The game's entry point: flags, folders, the preference store, the world and
 // its services, then the frame loop in a window or headless.
+#include <unistd.h>
 #include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <csignal>
 #include <cstdio>
@@ -12,6 +16,7 @@
 #include "engine/assets/resources.h"
 #include "engine/assets/scene_manager.h"
 #include "engine/core/log.h"
+#include "engine/core/stop_request.h"
 #include "engine/core/utf8.h"
 #include "engine/core/world.h"
 #include "engine/input/input_system.h"
@@ -21,6 +26,8 @@
 #include "engine/platform/paths.h"
 #include "engine/platform/state_dump.h"
 #include "engine/prefs/prefs.h"
+#include "game/hud/ui_fast_forward.h"
+#include "game/player/auto_player.h"
 #include "game/register_game_types.h"
 #include "sdk/ads/ads.h"
 #include "sdk/ads/local_ads.h"
@@ -30,6 +37,7 @@ namespace {
 volatile std::sig_atomic_t g_stop = 0;
 void OnSignal(int) {
     g_stop = 1;
+    cv::RequestStop();  // also ends a long load
 }
 
 // CLI11's ranges let NaN through (every comparison with it is false).
@@ -53,6 +61,7 @@ struct Options {
     std::optional<double> seconds;
     std::vector<std::string> setPrefs;
     std::optional<std::string> dumpState;
+    std::optional<std::string> frameLog;
     std::optional<std::string> input;
     std::optional<std::string> record;
     // Windowed runs.
@@ -61,6 +70,9 @@ struct Options {
     int maxFps = 0;
     std::optional<std::string> screenshot;
     std::optional<std::string> exportProgress, importProgress;
+    // The bot: the difficulty it plays at, and how often it reports (simulated seconds).
+    std::optional<int> autoplay;
+    double progress = 0;
 };
 
 // "1280x720" into its two numbers, each 64..16384.
@@ -115,6 +127,47 @@ bool CloseStore() {
 
 }  // namespace
 
+namespace {
+
+// --frame-log: a diagnostic for soak runs, outside the simulation (wall clock only here).
+class FrameLog {
+  public:
+    explicit FrameLog(const std::optional<std::string>& file)
+        : out_(file ? std::fopen(file->c_str(), "w") : nullptr) {
+        if (file && !out_) std::fprintf(stderr, "cindervault: cannot write %s\n", file->c_str());
+    }
+    ~FrameLog() {
+        if (out_) std::fclose(out_);
+    }
+    FrameLog(const FrameLog&) = delete;
+    FrameLog& operator=(const FrameLog&) = delete;
+    void EndFrame(long frame) {
+        if (!out_) return;
+        const auto now = std::chrono::steady_clock::now();
+        const long us = static_cast<long>(
+            std::chrono::duration_cast<std::chrono::microseconds>(now - last_).count());
+        last_ = now;
+        if (frame % 50 == 0)
+            std::fprintf(out_, "%ld %ld %ld\n", frame, us, ResidentKiB());
+        else
+            std::fprintf(out_, "%ld %ld\n", frame, us);
+    }
+
+  private:
+    static long ResidentKiB() {
+        long pages = 0, resident = 0;
+        if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+            std::fclose(f);
+        }
+        return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+    }
+    std::FILE* out_;
+    std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
     game::RegisterGameTypes();
     Options o;
@@ -138,6 +191,9 @@ int main(int argc, char** argv) {
                    "(an integer, a float, else a string); repeatable")
         ->take_all();
     app.add_option("--dump-state", o.dumpState, "Write the run's state as JSON at exit");
+    app.add_option("--frame-log", o.frameLog,
+                   "Write each frame's wall time in microseconds, and every 50th frame the "
+                   "resident memory in KiB, one frame a line (scripts/soak.sh reads it)");
     app.add_option("--input", o.input, "Play an input script (JSON lines, see the README)")
         ->check(CLI::ExistingFile);
     app.add_option("--record", o.record, "Record what the player did as an input script");
@@ -155,6 +211,16 @@ int main(int argc, char** argv) {
     app.add_option("--import-progress", o.importProgress,
                    "Read a progress snapshot from FILE into the store and exit (all or nothing)")
         ->excludes(exportFlag);
+    app.add_option("--autoplay", o.autoplay,
+                   "Let the bot play the level at DIFFICULTY (0-3, default 1) and print the "
+                   "outcome")
+        ->expected(0, 1)
+        ->default_str("1")
+        ->check(CLI::Range(0, 3));
+    app.add_option("--progress", o.progress,
+                   "With --autoplay, print a progress line every S simulated seconds")
+        ->check(kFinite)
+        ->check(CLI::NonNegativeNumber);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -230,6 +296,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cindervault: %s\n", e.what());
         return 1;
     }
+    // The bot plays at its difficulty, as if chosen in the menu; --set-pref still wins.
+    if (o.autoplay) cv::Prefs::SetInt("Level", *o.autoplay);
     for (const std::string& kv : o.setPrefs) ApplyPref(kv);
     (void)cv::Prefs::TrySave();  // a failure is said once; frames retry
     if (o.exportProgress || o.importProgress) {
@@ -262,6 +330,10 @@ int main(int argc, char** argv) {
         cv::StateDump::Add("input", cv::InputSystem::StateJson);
         cv::StateDump::Add("device", cv::Device::StateJson);
         cv::Device::SetHeadless(o.headless);
+        game::AutoPlayer* bot = nullptr;
+        if (o.autoplay)
+            bot = static_cast<game::AutoPlayer*>(
+                &input.AddSource(std::make_unique<game::AutoPlayer>(o.progress)));
         try {
             if (o.input) input.AddScript(*o.input);
             if (o.record) input.StartRecording(*o.record);
@@ -286,19 +358,42 @@ int main(int argc, char** argv) {
             code = 1;
         }
         const float dt = static_cast<float>(o.fixedDt);
+        const auto wallStart = std::chrono::steady_clock::now();
+        // A bot that never finishes still stops: an hour of play is far past any level.
+        const double botLimit = 3600;
         long frame = 0;
+        FrameLog frameLog(o.frameLog);
         while (code == 0 && !g_stop && !world.quitRequested()) {
             if (o.frames && frame >= *o.frames) break;
             if (o.seconds && cv::Time::realtimeSinceStartup() >= *o.seconds - 1e-9) break;
+            if (bot && (bot->done() || cv::Time::realtimeSinceStartup() >= botLimit)) break;
             if (desktop && !desktop->BeginFrame()) break;
             try {
-                world.Step(desktop && !fixedStep ? desktop->frameSeconds() : dt);
+                // Fast-forward runs more whole frames per drawn one, never longer ones.
+                const int steps = desktop ? std::clamp(game::UI_FastForward::_Speed, 1, 4) : 1;
+                for (int i = 0; i < steps && !world.quitRequested(); ++i)
+                    world.Step(desktop && !fixedStep ? desktop->frameSeconds() : dt);
             } catch (const cv::LoadError& e) {
                 std::fprintf(stderr, "cindervault: %s\n", e.what());
                 code = 1;
             }
             if (desktop) desktop->EndFrame();
+            frameLog.EndFrame(frame);
             ++frame;
+        }
+        if (bot) {
+            const double wall =
+                std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+            const double sim = cv::Time::realtimeSinceStartup();
+            const game::AutoPlayStatus s = game::AutoPlayer::Status();
+            const cv::Scene sc = cv::SceneManager::GetActiveScene();
+            std::printf(
+                "autoplay: level=%d name=%s outcome=%s stars=%d kills=%d lives=%d money=%d "
+                "sim=%.1f wall=%.1f ratio=%.1f\n",
+                sc.buildIndex, sc.name.c_str(),
+                bot->done() ? bot->outcome().c_str() : (g_stop ? "stopped" : "timeout"), s.stars,
+                s.kills, s.lives, s.money, sim, wall, wall > 0 ? sim / wall : 0.0);
+            std::fflush(stdout);
         }
         if (o.screenshot) {
             std::string err;

@@ -8,6 +8,7 @@
 #include "engine/assets/scene_loader.h"
 #include "engine/assets/settings.h"
 #include "engine/core/game_object.h"
+#include "engine/core/json_text.h"
 
 #ifndef CV_DEFAULT_ASSETS
 #define CV_DEFAULT_ASSETS "assets"
@@ -32,76 +33,6 @@ TemplateIndex& Templates() {
     static TemplateIndex t;
     return t;
 }
-
-// nlohmann's parse messages start with "[json.exception.parse_error.101] parse
-// error at line 3, column 5: "; we give the line ourselves and keep the rest.
-std::string ParseDetail(const std::string& what) {
-    std::string s = what;
-    if (auto b = s.find("] "); b != std::string::npos && s.starts_with("[json."))
-        s = s.substr(b + 2);
-    if (s.starts_with("parse error at line"))
-        if (auto c = s.find(": "); c != std::string::npos) s = s.substr(c + 2);
-    return s;
-}
-
-// nlohmann keeps the last of two equal keys without a word; in hand-written
-// data that is nearly always a copy-paste slip, so it is an error here.
-class DuplicateKeyCheck {
-  public:
-    explicit DuplicateKeyCheck(std::string file) : file_(std::move(file)) {}
-
-    bool operator()(int, Json::parse_event_t event, Json& parsed) {
-        using E = Json::parse_event_t;
-        switch (event) {
-            case E::object_start:
-            case E::array_start:
-                Element();
-                frames_.push_back({event == E::object_start, {}, {}, 0});
-                break;
-            case E::object_end:
-            case E::array_end:
-                frames_.pop_back();
-                break;
-            case E::key: {
-                Frame& f = frames_.back();
-                f.key = parsed.get<std::string>();
-                if (!f.keys.insert(f.key).second)
-                    throw LoadError(file_, Pointer(),
-                                    "duplicate key \"" + f.key + "\"; give each key once");
-                break;
-            }
-            case E::value:
-                Element();
-                break;
-        }
-        return true;
-    }
-
-  private:
-    struct Frame {
-        bool object;
-        std::set<std::string> keys;
-        std::string key;  // the key being read, in an object
-        size_t count;     // elements begun so far, in an array
-    };
-    void Element() {
-        if (!frames_.empty() && !frames_.back().object) ++frames_.back().count;
-    }
-    std::string Pointer() const {
-        std::string p;
-        for (const Frame& f : frames_) {
-            p += '/';
-            if (!f.object) {
-                p += std::to_string(f.count - 1);
-                continue;
-            }
-            for (char ch : f.key) p += ch == '~' ? "~0" : ch == '/' ? "~1" : std::string(1, ch);
-        }
-        return p;
-    }
-    std::string file_;
-    std::vector<Frame> frames_;
-};
 
 }  // namespace
 
@@ -136,19 +67,7 @@ Json Resources::ReadJsonFile(const std::filesystem::path& file) {
     if (!in) throw LoadError(file.string(), "", "cannot open the file");
     std::stringstream buf;
     buf << in.rdbuf();
-    std::string text = buf.str();
-    try {
-        return Json::parse(text, DuplicateKeyCheck(file.string()));
-    } catch (const Json::parse_error& e) {
-        // e.byte is one past the offending character, counted from 1.
-        size_t at = std::min<size_t>(e.byte > 0 ? e.byte - 1 : 0, text.size());
-        size_t line = 1 + std::count(text.begin(), text.begin() + at, '\n');
-        size_t lineStart = text.rfind('\n', at == 0 ? 0 : at - 1);
-        size_t column = lineStart == std::string::npos || at == 0 ? at + 1 : at - lineStart;
-        throw LoadError(file.string(), "",
-                        "line " + std::to_string(line) + ", column " + std::to_string(column) +
-                            ": malformed JSON: " + ParseDetail(e.what()));
-    }
+    return ParseJsonText(buf.str(), file.string());
 }
 
 Json Resources::ReadJson(std::string_view resourcePath) {

@@ -232,13 +232,18 @@ class Checker {
   public:
     Checker(PreparedFile& out) : out_(out) {}
 
-    void Object(const Json& o, const LoadContext& ctx) {
+    // Returns how many objects `o` becomes, its template instances expanded.
+    size_t Object(const Json& o, const LoadContext& ctx, int depth = 1) {
         if (!o.is_object()) ctx.Fail("an object {\"name\": ..., ...}", o);
+        if (depth > kMaxChildDepth)
+            ctx.Fail("objects nested deeper than " + std::to_string(kMaxChildDepth) +
+                     " levels of children");
+        size_t made = 1;
         if (auto t = o.find("template"); t != o.end()) {
             CheckKeys(o, kInstanceKeys, ctx, "a template instance");
             if (!t->is_string()) ctx.Child("template").Fail("a template resource path", *t);
             ReadHeader(o, ctx);
-            Template(t->get<std::string>(), ctx.Child("template"));
+            made = Template(t->get<std::string>(), ctx.Child("template"));
             if (auto ov = o.find("overrides"); ov != o.end()) {
                 LoadContext octx = ctx.Child("overrides");
                 if (!ov->is_object()) octx.Fail("an object of overrides by child path", *ov);
@@ -255,17 +260,31 @@ class Checker {
         if (auto ch = o.find("children"); ch != o.end()) {
             LoadContext cctx = ctx.Child("children");
             if (!ch->is_array()) cctx.Fail("an array of objects", *ch);
-            for (size_t i = 0; i < ch->size(); ++i) Object((*ch)[i], cctx.Child(i));
+            for (size_t i = 0; i < ch->size(); ++i)
+                made = Add(made, Object((*ch)[i], cctx.Child(i), depth + 1), cctx.Child(i));
         }
+        return made;
     }
 
-    void Template(const std::string& path, const LoadContext& at) {
+    // Objects so far plus more, refused past the limit: templates inside
+    // templates multiply.
+    static size_t Add(size_t a, size_t b, const LoadContext& at) {
+        if (a + b > kMaxObjectsPerFile)
+            at.Fail("expands to more than " + std::to_string(kMaxObjectsPerFile) +
+                    " objects (templates inside templates multiply)");
+        return a + b;
+    }
+
+    // The template's object count, its own instances expanded.
+    size_t Template(const std::string& path, const LoadContext& at) {
         if (auto s = std::find(stack_.begin(), stack_.end(), path); s != stack_.end()) {
             std::string cycle;
             for (auto it = s; it != stack_.end(); ++it) cycle += *it + " -> ";
             at.Fail("template cycle: " + cycle + path + "; a template cannot contain itself");
         }
-        if (out_.templates.count(path)) return;
+        if (auto c = counts_.find(path); c != counts_.end()) return c->second;
+        if (int(stack_.size()) >= kMaxTemplateNesting)
+            at.Fail("templates nested more than " + std::to_string(kMaxTemplateNesting) + " deep");
         std::filesystem::path file = Resources::FileUnder(out_.root, path);
         std::error_code ec;
         if (!std::filesystem::is_regular_file(file, ec))
@@ -274,9 +293,11 @@ class Checker {
         tf->file = file.string();
         tf->doc = Resources::ReadJsonFile(file);
         stack_.push_back(path);
-        Object(tf->doc, LoadContext(tf->file));
+        size_t made = Object(tf->doc, LoadContext(tf->file));
         stack_.pop_back();
         out_.templates.emplace(path, std::move(tf));
+        counts_.emplace(path, made);
+        return made;
     }
 
     // Checks a template file's own document; it may not instantiate itself.
@@ -313,6 +334,7 @@ class Checker {
 
     PreparedFile& out_;
     std::vector<std::string> stack_;
+    std::map<std::string, size_t, std::less<>> counts_;
 };
 
 void CheckScene(PreparedFile& p, const SceneLoader::Progress& progress) {
@@ -333,8 +355,9 @@ void CheckScene(PreparedFile& p, const SceneLoader::Progress& progress) {
     LoadContext octx = ctx.Child("objects");
     if (!objs->is_array()) octx.Fail("an array of objects", *objs);
     Checker check(p);
+    size_t made = 0;
     for (size_t i = 0; i < objs->size(); ++i) {
-        check.Object((*objs)[i], octx.Child(i));
+        made = Checker::Add(made, check.Object((*objs)[i], octx.Child(i)), octx.Child(i));
         if (progress) progress(static_cast<float>(i + 1) / static_cast<float>(objs->size()));
     }
     if (progress && objs->empty()) progress(1.0f);

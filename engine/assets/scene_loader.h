@@ -24,6 +24,13 @@ namespace cv {
 
 class GameObject;
 
+// Limits a file is checked against (docs/data-format.md): generous for any
+// real level, small enough that a hostile file cannot run the game out of
+// stack or memory.
+inline constexpr int kMaxChildDepth = 32;             // levels of "children" in one file
+inline constexpr int kMaxTemplateNesting = 16;        // templates inside templates
+inline constexpr size_t kMaxObjectsPerFile = 100000;  // objects, instances expanded
+
 struct TemplateFile {
     std::string file;  // named in errors
     Json doc;

@@ -1,9 +1,13 @@
 #include "engine/core/reflection.h"
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <map>
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
+#include "engine/core/log.h"
 
 namespace cv {
 
@@ -65,24 +69,37 @@ void FieldCodec<bool>::Read(const Json& j, bool& v, const LoadContext& c) {
     v = j.get<bool>();
 }
 
+// Checked before any conversion: get<int>() of 4294967316 wraps to 20, and a
+// double past int's range cast to int is undefined.
 void FieldCodec<int>::Read(const Json& j, int& v, const LoadContext& c) {
-    if (j.is_number_integer()) {
-        v = j.get<int>();
-        return;
-    }
-    if (j.is_number_float()) {
+    constexpr double lo = std::numeric_limits<int>::min(), hi = std::numeric_limits<int>::max();
+    if (j.is_number_unsigned()) {
+        if (j.get<uint64_t>() <= uint64_t(hi)) {
+            v = int(j.get<uint64_t>());
+            return;
+        }
+    } else if (j.is_number_integer()) {
+        int64_t i = j.get<int64_t>();
+        if (i >= int64_t(lo) && i <= int64_t(hi)) {
+            v = int(i);
+            return;
+        }
+    } else if (j.is_number_float()) {
         double d = j.get<double>();
-        if (d == static_cast<double>(static_cast<int>(d))) {
+        if (d >= lo && d <= hi && d == std::trunc(d)) {
             v = static_cast<int>(d);
             return;
         }
     }
-    c.Fail("an integer", j);
+    c.Fail(j.is_number() ? "an integer from -2147483648 to 2147483647" : "an integer", j);
 }
 
 void FieldCodec<float>::Read(const Json& j, float& v, const LoadContext& c) {
     if (!j.is_number()) c.Fail("a number", j);
-    v = j.get<float>();
+    double d = j.get<double>();
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+        c.Fail("a number within float range", j);
+    v = static_cast<float>(d);
 }
 
 void FieldCodec<double>::Read(const Json& j, double& v, const LoadContext& c) {
@@ -104,8 +121,7 @@ void ReadFloats(const Json& j, float* out, const LoadContext& c, size_t minN = N
         c.Fail("an array of " + n + " numbers", j);
     }
     for (size_t i = 0; i < j.size(); ++i) {
-        if (!j[i].is_number()) c.Child(i).Fail("a number", j[i]);
-        out[i] = j[i].get<float>();
+        FieldCodec<float>::Read(j[i], out[i], c.Child(i));
     }
 }
 }  // namespace
@@ -234,6 +250,16 @@ GameObject* ResolveRefPath(const Json& j, const LoadContext& c) {
 bool InvokeOp(Component& c, std::string_view op, const OpArg& arg) {
     const OpInfo* o = c.GetClass().FindOp(op);
     if (!o) return false;
+    // A float for an int operation is truncated; one past int's range (or not
+    // finite) has no int value, and converting it would be undefined.
+    if (const float* f = std::get_if<float>(&arg); f && o->arg == OpInfo::Arg::Int) {
+        if (!(std::fabs(*f) < 2147483648.0f)) {
+            Log::Warn("{}: {} takes an int; {} is out of range, not called", c.name(), o->name, *f);
+            return true;
+        }
+        o->call(c, OpArg(static_cast<int>(*f)));
+        return true;
+    }
     o->call(c, arg);
     return true;
 }

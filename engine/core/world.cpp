@@ -200,8 +200,10 @@ GameObject* World::InstantiateAt(const GameObject* original, Transform* parent, 
     std::vector<std::pair<const Component*, Component*>> pairs;
     GameObject* root = CloneTree(original, nullptr, map, pairs);
     root->name += "(Clone)";
-    for (auto& [src, dst] : pairs)
+    for (auto& pair : pairs) {
+        Component* dst = pair.second;
         dst->GetClass().ForEachField([&](const FieldInfo& f) { f.remap(*dst, map); });
+    }
     if (parent) root->transform_->SetParent(parent, false);
     if (pos) root->transform_->SetPosition(*pos);
     if (rot) root->transform_->SetRotation(*rot);

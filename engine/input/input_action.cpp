@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <initializer_list>
+#include <limits>
 #include <string>
 
 namespace cv {
@@ -41,10 +42,13 @@ const Json& Need(const Json& j, const char* key, const LoadContext& ctx, const c
     return *it;
 }
 
+// Everything read here is a float: a value past float's range would become
+// infinity and be recorded as null.
 float Number(const Json& j, const LoadContext& ctx) {
     if (!j.is_number()) ctx.Fail("a number", j);
     double d = j.get<double>();
-    if (!std::isfinite(d)) ctx.Fail("a finite number", j);
+    if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+        ctx.Fail("a finite number within float range", j);
     return static_cast<float>(d);
 }
 
@@ -73,7 +77,11 @@ std::optional<Vec2> PositionOf(const Json& j, const LoadContext& ctx) {
 }
 
 OpArg ArgOf(const Json& j, const LoadContext& ctx) {
-    if (j.is_number_integer()) return j.get<int>();
+    if (j.is_number_integer()) {
+        int v = 0;
+        ReadField(j, v, ctx);  // in int range
+        return v;
+    }
     if (j.is_number()) return Number(j, ctx);
     if (j.is_string()) return j.get<std::string>();
     ctx.Fail("an int, a float or a string", j);

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <istream>
 
+#include "engine/core/json_text.h"
+
 namespace cv {
 
 InputScript InputScript::Parse(std::istream& in, const std::string& name) {
@@ -14,8 +16,7 @@ InputScript InputScript::Parse(std::istream& in, const std::string& name) {
         ++line;
         if (text.find_first_not_of(" \t\r") == std::string::npos) continue;
         LoadContext ctx(name + ":" + std::to_string(line));
-        Json j = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-        if (j.is_discarded()) ctx.Fail("the line is not valid JSON");
+        Json j = ParseJsonText(text, ctx.file());
         auto [t, action] = InputActionFromJson(j, ctx);
         if (t < last)
             ctx.Child("t").Fail("a time >= the previous line's " + std::to_string(last), j["t"]);

@@ -74,8 +74,27 @@ bool InputSystem::StopRecording() {
     return record_.ok();
 }
 
+InputSystem::Channel InputSystem::ChannelOf(const InputAction& a) {
+    if (auto* t = std::get_if<TouchAction>(&a)) return {0, t->finger};
+    if (auto* k = std::get_if<KeyAction>(&a)) return {1, static_cast<int>(k->key)};
+    if (std::holds_alternative<MouseAction>(a)) return {2, 0};
+    return {3, 0};  // taps, gyro and sends never wait
+}
+
+namespace {
+constexpr auto kLaterFirst = [](const auto& x, const auto& y) { return x.first > y.first; };
+}  // namespace
+
 void InputSystem::Push(InputAction a) {
-    pending_.push_back(std::move(a));
+    Channel ch = ChannelOf(a);
+    std::deque<Queued>& q = queues_[ch];
+    q.push_back({next_seq_++, std::move(a)});
+    // Queued while this frame applies (a tap's touches, a key's release): its
+    // channel gets a turn this frame too, under the same one-change rule.
+    if (applying_ && q.size() == 1) {
+        heads_.emplace_back(q.front().seq, ch);
+        std::push_heap(heads_.begin(), heads_.end(), kLaterFirst);
+    }
 }
 
 void InputSystem::Update(double now) {
@@ -107,14 +126,32 @@ void InputSystem::BeginFrame() {
 
 void InputSystem::ApplyPending() {
     FrameUse use;
-    std::vector<InputAction> waiting;
-    // Applying may queue more (a tap's end, a key press's release): they land
-    // at the back and meet the same per-channel rule.
-    for (size_t i = 0; i < pending_.size(); ++i) {
-        InputAction a = pending_[i];
-        if (!TryApply(a, use)) waiting.push_back(std::move(a));
+    tried_ = 0;
+    heads_.clear();
+    for (auto& [ch, q] : queues_)
+        if (!q.empty()) heads_.emplace_back(q.front().seq, ch);
+    std::make_heap(heads_.begin(), heads_.end(), kLaterFirst);
+    applying_ = true;
+    // In arrival order across channels; a channel whose head must wait is
+    // done for this frame, as everything behind it waits too.
+    while (!heads_.empty()) {
+        std::pop_heap(heads_.begin(), heads_.end(), kLaterFirst);
+        Channel ch = heads_.back().second;
+        heads_.pop_back();
+        auto it = queues_.find(ch);
+        ++tried_;
+        // Copied: applying may queue more on this channel.
+        InputAction a = it->second.front().action;
+        if (!TryApply(a, use)) continue;
+        it->second.pop_front();
+        if (!it->second.empty()) {
+            heads_.emplace_back(it->second.front().seq, ch);
+            std::push_heap(heads_.begin(), heads_.end(), kLaterFirst);
+        } else {
+            queues_.erase(it);
+        }
     }
-    pending_ = std::move(waiting);
+    applying_ = false;
 }
 
 bool InputSystem::TryApply(const InputAction& action, FrameUse& use) {
@@ -151,7 +188,7 @@ bool InputSystem::TryApply(const InputAction& action, FrameUse& use) {
             st.keyHeld[i] = false;
             st.keyUp[i] = true;
         }
-        if (!k->down) pending_.push_back(KeyAction{k->key, false});
+        if (!k->down) Push(KeyAction{k->key, false});
         return true;
     }
     if (auto* m = std::get_if<MouseAction>(&action)) {
@@ -215,8 +252,8 @@ void InputSystem::ApplyTouch(const TouchAction& a) {
 int InputSystem::FreeFinger() const {
     std::set<int> taken;
     for (const Touch& t : Input::state_.touches) taken.insert(t.fingerId);
-    for (const InputAction& a : pending_)
-        if (auto* t = std::get_if<TouchAction>(&a)) taken.insert(t->finger);
+    for (const auto& [ch, q] : queues_)
+        if (ch.first == 0 && !q.empty()) taken.insert(ch.second);
     int f = 0;
     while (taken.count(f)) ++f;
     return f;
@@ -244,8 +281,8 @@ void InputSystem::ApplyTap(const TapAction& a) {
     }
     int f = FreeFinger();
     // The end queues behind the beginning, so it lands next frame.
-    pending_.push_back(TouchAction{f, TouchPhase::Began, *at});
-    pending_.push_back(TouchAction{f, TouchPhase::Ended, *at});
+    Push(TouchAction{f, TouchPhase::Began, *at});
+    Push(TouchAction{f, TouchPhase::Ended, *at});
 }
 
 void InputSystem::ApplyGyro(const GyroAction& a) {

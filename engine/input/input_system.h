@@ -10,7 +10,10 @@
 // begins and ends at the same time lasts one frame with each phase, which is
 // also how a tap behaves.
 
+#include <cstdint>
+#include <deque>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -67,6 +70,9 @@ class InputSystem : public WorldSystem, private InputFeed {
 
     // Actions pushed from code (tests, tools) join this frame's queue.
     void Push(InputAction a) override;
+    // Queued actions the last frame looked at: those applied plus at most one
+    // that had to wait per channel (a cost measure for tools and tests).
+    size_t triedLastFrame() const { return tried_; }
 
     void OnInput() override { Update(Time::realtimeSinceStartup()); }
     // One frame of input at unscaled time `now`.
@@ -96,7 +102,21 @@ class InputSystem : public WorldSystem, private InputFeed {
     WidgetLocator* FindLocator() const;
 
     std::vector<std::unique_ptr<InputSource>> sources_;
-    std::vector<InputAction> pending_;
+    // Waiting actions, one queue per channel (a finger, a key, the mouse, or
+    // none for taps, gyro and sends), each in arrival order. A frame looks only
+    // at the head of each queue, so a long script costs what it applies.
+    using Channel = std::pair<int, int>;
+    struct Queued {
+        uint64_t seq;  // arrival order across channels
+        InputAction action;
+    };
+    static Channel ChannelOf(const InputAction& a);
+    std::map<Channel, std::deque<Queued>> queues_;
+    uint64_t next_seq_ = 0;
+    // Heads still to try this frame, a min-heap by seq (valid in ApplyPending).
+    std::vector<std::pair<uint64_t, Channel>> heads_;
+    bool applying_ = false;
+    size_t tried_ = 0;
     std::vector<InputAction> immediate_log_;  // gyro and sends applied this frame, for the record
     WidgetLocator* locator_ = nullptr;
     UserOutput record_;

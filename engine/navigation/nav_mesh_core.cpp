@@ -8,6 +8,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "engine/core/log.h"
 #include "engine/core/output_file.h"
 #include "engine/navigation/detour_vec.h"
 #include "engine/navigation/nav_mesh_impl.h"
@@ -22,7 +23,7 @@ constexpr int kMaxPathPolys = 1024;  // static path queries
 constexpr int kQueryNodes = 4096;
 constexpr float kWideSearch = 8.0f;           // placing agents: extents x this after a miss
 constexpr uint32_t kCacheMagic = 0x434E5643;  // "CVNC"
-constexpr uint32_t kCacheVersion = 1;
+constexpr uint32_t kCacheVersion = 2;         // 2: checksum, grid checked against the settings
 
 bool Finite(Vec3 v) {
     return v.IsFinite();
@@ -125,9 +126,9 @@ namespace {
 
 bool ValidSettings(const NavMeshSettings& s, std::string& error) {
     auto pos = [](float v) { return std::isfinite(v) && v > 0; };
-    if (!pos(s.agentRadius) || !pos(s.agentHeight) || !pos(s.cellSize) || !pos(s.cellHeight) ||
-        !std::isfinite(s.agentClimb) || s.agentClimb < 0 || !std::isfinite(s.agentSlope) ||
-        s.agentSlope <= 0 || s.agentSlope >= 90) {
+    if (!pos(s.agentRadius) || !pos(s.agentHeight) || !(s.cellSize >= kMinCellSize) ||
+        !(s.cellHeight >= kMinCellHeight) || !std::isfinite(s.agentClimb) || s.agentClimb < 0 ||
+        !std::isfinite(s.agentSlope) || s.agentSlope <= 0 || s.agentSlope >= 90) {
         error = "navigation settings out of range";
         return false;
     }
@@ -143,16 +144,26 @@ void FreeBlobs(std::vector<LayerBlob>& blobs) {
     blobs.clear();
 }
 
+// FNV-1a over the cache's contents after its checksum field.
+uint64_t Checksum(std::string_view bytes) {
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (unsigned char c : bytes) h = (h ^ c) * 0x100000001b3ull;
+    return h;
+}
+
+// Layout: magic, version, key, checksum, grid origin, width, height, layer
+// count, then each layer as its size and bytes.
+constexpr size_t kCacheHeader = 8 + 8 + 8;
+// Tile-cache layers per tile (floors above each other) a cache may hold.
+constexpr int kMaxLayersPerTile = 32;
+
 bool SaveCache(const std::filesystem::path& file, uint64_t key, const TileGrid& grid,
                const std::vector<LayerBlob>& blobs) {
     std::error_code ec;
     std::filesystem::create_directories(file.parent_path(), ec);
-    std::string out;
-    auto put = [&out](const void* p, size_t n) { out.append(static_cast<const char*>(p), n); };
-    uint32_t head[2] = {kCacheMagic, kCacheVersion};
+    std::string body;
+    auto put = [&body](const void* p, size_t n) { body.append(static_cast<const char*>(p), n); };
     int32_t dims[3] = {grid.width, grid.height, int32_t(blobs.size())};
-    put(head, sizeof head);
-    put(&key, sizeof key);
     put(grid.orig, sizeof grid.orig);
     put(dims, sizeof dims);
     for (const LayerBlob& b : blobs) {
@@ -160,43 +171,100 @@ bool SaveCache(const std::filesystem::path& file, uint64_t key, const TileGrid& 
         put(&size, sizeof size);
         put(b.data, size_t(b.size));
     }
+    uint32_t head[2] = {kCacheMagic, kCacheVersion};
+    uint64_t sum = Checksum(body);
+    std::string out;
+    out.append(reinterpret_cast<const char*>(head), sizeof head);
+    out.append(reinterpret_cast<const char*>(&key), sizeof key);
+    out.append(reinterpret_cast<const char*>(&sum), sizeof sum);
+    out += body;
     // Readers never see half a file, and a symlink at the name is replaced.
     return WriteOwnFile(file.parent_path(), file.filename().string(), out, true);
 }
 
-bool LoadCache(const std::filesystem::path& file, uint64_t key, TileGrid& grid,
-               std::vector<LayerBlob>& blobs) {
-    std::ifstream f(file, std::ios::binary);
-    if (!f) return false;
-    uint32_t head[2] = {};
-    uint64_t fileKey = 0;
-    int32_t dims[3] = {};
-    f.read(reinterpret_cast<char*>(head), sizeof head);
-    f.read(reinterpret_cast<char*>(&fileKey), sizeof fileKey);
-    f.read(reinterpret_cast<char*>(grid.orig), sizeof grid.orig);
-    f.read(reinterpret_cast<char*>(dims), sizeof dims);
-    if (!f || head[0] != kCacheMagic || head[1] != kCacheVersion || fileKey != key ||
-        dims[0] <= 0 || dims[1] <= 0 || dims[2] <= 0 || dims[2] > (1 << 20))
+// Reads a cache made for `key` and the tile grid `expected`. False with the
+// reason when there is none (`why` empty) or it cannot be trusted.
+bool LoadCache(const std::filesystem::path& file, uint64_t key, const TileGrid& expected,
+               TileGrid& grid, std::vector<LayerBlob>& blobs, std::string& why) {
+    why.clear();
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) return false;
+    // No layer is larger than a tile's whole grid of cells; a bigger file is not ours.
+    const uintmax_t size = std::filesystem::file_size(file, ec);
+    const uintmax_t most =
+        kCacheHeader + 24 +
+        uintmax_t(expected.width) * expected.height * kMaxLayersPerTile * (4 + (1u << 20));
+    if (ec || size < kCacheHeader + 24 || size > most) {
+        why = "wrong size";
         return false;
+    }
+    std::string bytes(size_t(size), '\0');
+    {
+        std::ifstream f(file, std::ios::binary);
+        if (!f.read(bytes.data(), std::streamsize(bytes.size()))) {
+            why = "cannot be read";
+            return false;
+        }
+    }
+    size_t at = 0;
+    auto take = [&](void* p, size_t n) {
+        if (at + n > bytes.size()) return false;
+        std::memcpy(p, bytes.data() + at, n);
+        at += n;
+        return true;
+    };
+    uint32_t head[2] = {};
+    uint64_t fileKey = 0, sum = 0;
+    take(head, sizeof head);
+    take(&fileKey, sizeof fileKey);
+    take(&sum, sizeof sum);
+    if (head[0] != kCacheMagic || head[1] != kCacheVersion || fileKey != key) {
+        why = "made for other geometry or by another version";
+        return false;
+    }
+    if (Checksum(std::string_view(bytes).substr(at)) != sum) {
+        why = "checksum mismatch";
+        return false;
+    }
+    int32_t dims[3] = {};
+    take(grid.orig, sizeof grid.orig);
+    take(dims, sizeof dims);
+    if (dims[0] != expected.width || dims[1] != expected.height ||
+        std::memcmp(grid.orig, expected.orig, sizeof grid.orig) != 0 || dims[2] <= 0 ||
+        dims[2] > expected.width * expected.height * kMaxLayersPerTile) {
+        why = "its tile grid does not match the settings";
+        return false;
+    }
     grid.width = dims[0];
     grid.height = dims[1];
     for (int i = 0; i < dims[2]; ++i) {
-        int32_t size = 0;
-        f.read(reinterpret_cast<char*>(&size), sizeof size);
-        if (!f || size < int32_t(sizeof(dtTileCacheLayerHeader)) || size > (1 << 24)) break;
+        int32_t n = 0;
+        if (!take(&n, sizeof n) || n < int32_t(sizeof(dtTileCacheLayerHeader)) || n > (1 << 24) ||
+            at + size_t(n) > bytes.size())
+            break;
         LayerBlob b;
-        b.size = size;
-        b.data = static_cast<unsigned char*>(dtAlloc(size_t(size), DT_ALLOC_PERM));
-        f.read(reinterpret_cast<char*>(b.data), size);
+        b.size = n;
+        b.data = static_cast<unsigned char*>(dtAlloc(size_t(n), DT_ALLOC_PERM));
+        take(b.data, size_t(n));
         blobs.push_back(b);
         auto* h = reinterpret_cast<const dtTileCacheLayerHeader*>(b.data);
-        if (!f || h->magic != DT_TILECACHE_MAGIC || h->version != DT_TILECACHE_VERSION) break;
+        if (h->magic != DT_TILECACHE_MAGIC || h->version != DT_TILECACHE_VERSION || h->tx < 0 ||
+            h->tx >= grid.width || h->ty < 0 || h->ty >= grid.height)
+            break;
     }
-    if (int(blobs.size()) != dims[2] || !f) {
+    if (int(blobs.size()) != dims[2] || at != bytes.size()) {
         FreeBlobs(blobs);
+        why = "a layer does not read back";
         return false;
     }
     return true;
+}
+
+// A cache that cannot be trusted is deleted, so the next start builds afresh.
+void DropCache(const std::filesystem::path& file, const std::string& why) {
+    Log::Warn("navmesh cache {}: {}; deleted and rebuilt", file.string(), why);
+    std::error_code ec;
+    std::filesystem::remove(file, ec);
 }
 
 }  // namespace
@@ -222,12 +290,18 @@ bool NavMeshCore::BuildCached(const NavMeshBuildInput& input, const NavMeshSetti
     std::vector<LayerBlob> blobs;
     std::filesystem::path file;
     uint64_t key = 0;
+    bool cached = false;
     if (!dir.empty()) {
         key = CacheKey(input, s);
         char name[40];
         std::snprintf(name, sizeof name, "navmesh-%016llx.bin", (unsigned long long)key);
         file = dir / name;
-        if (LoadCache(file, key, m.grid, blobs) && fromCache) *fromCache = true;
+        TileGrid expected;
+        if (!PlanGrid(input, s, expected, why)) return fail();
+        std::string bad;
+        cached = LoadCache(file, key, expected, m.grid, blobs, bad);
+        if (!bad.empty()) DropCache(file, bad);
+        if (fromCache) *fromCache = cached;
     }
     if (blobs.empty()) {
         if (!BuildTileLayers(input, s, m.compressor, m.grid, blobs, why)) return fail();
@@ -260,8 +334,16 @@ bool NavMeshCore::BuildCached(const NavMeshBuildInput& input, const NavMeshSetti
         if (dtStatusFailed(m.cache->addTile(blobs[i].data, blobs[i].size,
                                             DT_COMPRESSEDTILE_FREE_DATA, nullptr))) {
             for (size_t j = i; j < blobs.size(); ++j) dtFree(blobs[j].data);
-            why = "a cached tile was rejected";
             Clear();
+            if (cached) {
+                // Passed every check and still wrong: build from the geometry.
+                DropCache(file, "a tile was rejected");
+                std::error_code ec;
+                const bool stuck = std::filesystem::exists(file, ec);  // could not delete it
+                return BuildCached(input, s, stuck ? std::filesystem::path() : dir, fromCache,
+                                   error);
+            }
+            why = "a tile was rejected";
             return fail();
         }
     }

@@ -57,6 +57,11 @@ struct TileGrid {
     int width = 0, height = 0;  // tiles along x and z
 };
 
+// The tile grid the input needs under `s`; false with `error` when the ground
+// is not finite or needs more than kMaxNavTiles tiles.
+bool PlanGrid(const NavMeshBuildInput& input, const NavMeshSettings& s, TileGrid& grid,
+              std::string& error);
+
 // Rasterises the input tile by tile into tile-cache layers. On failure the
 // blobs made so far are freed and `error` says why.
 bool BuildTileLayers(const NavMeshBuildInput& input, const NavMeshSettings& s,

@@ -3,6 +3,8 @@
 #include "engine/assets/resources.h"
 #include "engine/assets/settings.h"
 
+#include <fmt/format.h>
+
 namespace cv {
 
 namespace {
@@ -17,7 +19,9 @@ NavMeshSettings NavMeshSettings::FromJson(const Json& j, const LoadContext& ctx)
     NavMeshSettings s;
     if (j.is_null()) return s;
     if (!j.is_object()) ctx.Fail("an object", j);
-    for (auto& [key, value] : j.items()) {
+    for (const auto& item : j.items()) {
+        const std::string& key = item.key();
+        const Json& value = item.value();
         LoadContext c = ctx.Child(key);
         auto num = [&](float& f, bool positive) {
             ReadField(value, f, c);
@@ -39,11 +43,15 @@ NavMeshSettings NavMeshSettings::FromJson(const Json& j, const LoadContext& ctx)
         } else if (key == "agentSlope") {
             num(s.agentSlope, true);
             if (s.agentSlope >= 90) c.Fail("an angle below 90 degrees", value);
-        } else if (key == "cellSize")
+        } else if (key == "cellSize") {
             num(s.cellSize, true);
-        else if (key == "cellHeight")
+            if (s.cellSize < kMinCellSize || s.cellSize > 10)
+                c.Fail("a cell size from " + fmt::format("{}", kMinCellSize) + " to 10", value);
+        } else if (key == "cellHeight") {
             num(s.cellHeight, true);
-        else if (key == "tileSize")
+            if (s.cellHeight < kMinCellHeight || s.cellHeight > 10)
+                c.Fail("a cell height from " + fmt::format("{}", kMinCellHeight) + " to 10", value);
+        } else if (key == "tileSize")
             count(s.tileSize, 16, 128);
         else if (key == "maxObstacles")
             count(s.maxObstacles, 1, 16384);

@@ -9,6 +9,13 @@
 
 namespace cv {
 
+// Smallest voxels: finer ones make a level's build take minutes and gigabytes.
+inline constexpr float kMinCellSize = 0.05f;
+inline constexpr float kMinCellHeight = 0.02f;
+// Most navmesh tiles a level may span (a 256 x 256 grid: kilometres of ground
+// at the default cell and tile size).
+inline constexpr int kMaxNavTiles = 65536;
+
 // How the mesh is built and how agents use it; the "navigation" section of
 // settings.json. Cell sizes trade build time and memory for detail: walls
 // thinner than about two cells may leak.

@@ -8,6 +8,9 @@
 #include <cmath>
 #include <cstring>
 
+#include <fmt/format.h>
+
+#include "engine/core/stop_request.h"
 #include "engine/navigation/detour_vec.h"
 #include "engine/navigation/nav_mesh_impl.h"
 
@@ -107,14 +110,42 @@ void FreeBlobs(std::vector<LayerBlob>& blobs) {
 
 }  // namespace
 
-bool BuildTileLayers(const NavMeshBuildInput& in, const NavMeshSettings& s,
-                     dtTileCacheCompressor& comp, TileGrid& grid, std::vector<LayerBlob>& out,
-                     std::string& error) {
-    out.clear();
+bool PlanGrid(const NavMeshBuildInput& in, const NavMeshSettings& s, TileGrid& grid,
+              std::string& error) {
     if (in.empty()) {
         error = "no walkable geometry";
         return false;
     }
+    Vec3 bmin, bmax;
+    in.Bounds(bmin, bmax);
+    bmin.y -= s.cellHeight;
+    bmax.y += s.agentHeight;
+    if (!bmin.IsFinite() || !bmax.IsFinite()) {
+        error = "walkable geometry with a coordinate that is not finite";
+        return false;
+    }
+    // In double: a huge level overflows int before it could be refused.
+    const double tcs = double(s.tileSize) * s.cellSize;
+    const double w = std::max(1.0, std::ceil((double(bmax.x) - bmin.x) / tcs));
+    const double h = std::max(1.0, std::ceil((double(bmax.z) - bmin.z) / tcs));
+    if (w * h > kMaxNavTiles) {
+        error = fmt::format(
+            "walkable ground of {:.0f} x {:.0f} m needs {:.0f} x {:.0f} navmesh tiles; at most {} "
+            "(make the ground smaller or the cells larger)",
+            double(bmax.x) - bmin.x, double(bmax.z) - bmin.z, w, h, kMaxNavTiles);
+        return false;
+    }
+    grid.width = int(w);
+    grid.height = int(h);
+    Store(bmin, grid.orig);
+    return true;
+}
+
+bool BuildTileLayers(const NavMeshBuildInput& in, const NavMeshSettings& s,
+                     dtTileCacheCompressor& comp, TileGrid& grid, std::vector<LayerBlob>& out,
+                     std::string& error) {
+    out.clear();
+    if (!PlanGrid(in, s, grid, error)) return false;
     Vec3 bmin, bmax;
     in.Bounds(bmin, bmax);
     bmin.y -= s.cellHeight;
@@ -142,9 +173,6 @@ bool BuildTileLayers(const NavMeshBuildInput& in, const NavMeshSettings& s,
 
     const float tcs = s.tileSize * s.cellSize;
     const float border = cfg.borderSize * s.cellSize;
-    grid.width = std::max(1, int(std::ceil((bmax.x - bmin.x) / tcs)));
-    grid.height = std::max(1, int(std::ceil((bmax.z - bmin.z) / tcs)));
-    Store(bmin, grid.orig);
 
     // Triangles and solids per tile, bordered as the tile's heightfield is.
     const int ntiles = grid.width * grid.height;
@@ -185,6 +213,11 @@ bool BuildTileLayers(const NavMeshBuildInput& in, const NavMeshSettings& s,
         for (int tx = 0; tx < grid.width; ++tx) {
             const int tile = tz * grid.width + tx;
             if (tris[tile].empty()) continue;
+            if (StopRequested()) {
+                error = "stopped";
+                FreeBlobs(out);
+                return false;
+            }
             rcConfig tc = cfg;
             tc.bmin[0] = bmin.x + tx * tcs - border;
             tc.bmin[1] = bmin.y;

@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "engine/assets/resources.h"
 #include "engine/assets/settings.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -147,6 +148,7 @@ DesktopBindings DesktopBindings::Defaults() {
     b.actions["reload"] = {{Key::R}, {PadButton::X}, K::Tap, {"UI_Reload"}, {}};
     b.actions["zoom"] = {{Key::Z}, {PadButton::LeftTrigger}, K::Tap, {"UI_Zoom"}, {}};
     b.actions["sight"] = {{Key::Tab, Key::V}, {PadButton::Y}, K::Tap, {"UI_Auto_Sight"}, {}};
+    b.actions["speed"] = {{Key::F}, {}, K::Tap, {"UI_FastForward"}, {}};
     b.actions["pause"] = {
         {Key::Escape, Key::P}, {PadButton::Start}, K::Send, {}, {"", "UI_Canvas", "GamePush", {}}};
     b.fullscreenKeys = {Key::F11};
@@ -226,15 +228,52 @@ DesktopBindings DesktopBindings::Load(const std::filesystem::path& userFile) {
     DesktopBindings b = Defaults();
     const Json& input = Settings::Section("input");
     if (input.is_object() && input.contains("desktop"))
-        b = FromJson(input["desktop"], LoadContext("settings.json", "/input/desktop"), b);
+        b = FromJson(input["desktop"],
+                     LoadContext((Resources::root() / "settings.json").string(), "/input/desktop"),
+                     b);
     std::error_code ec;
-    if (!userFile.empty() && std::filesystem::exists(userFile, ec)) {
-        std::ifstream in(userFile);
-        Json user = Json::parse(in, nullptr, false);
-        if (user.is_discarded()) throw LoadError(userFile.string(), "", "a JSON object");
-        if (user.contains("input") && user["input"].contains("desktop"))
-            b = FromJson(user["input"]["desktop"], LoadContext(userFile.string(), "/input/desktop"),
-                         b);
+    if (userFile.empty() || !std::filesystem::exists(userFile, ec)) return b;
+    // The player's own file never stops the game: what is wrong in it keeps
+    // its default, and the log says what and where.
+    auto keepDefault = [](const LoadError& e) {
+        Log::Warn("{}; the default is used for it", e.what());
+    };
+    Json user;
+    try {
+        user = Resources::ReadJsonFile(userFile);
+        if (!user.is_object()) LoadContext(userFile.string()).Fail("an object", user);
+    } catch (const LoadError& e) {
+        keepDefault(e);
+        return b;
+    }
+    const LoadContext at(userFile.string(), "/input/desktop");
+    const Json* desktop = nullptr;
+    if (auto i = user.find("input"); i != user.end()) {
+        if (!i->is_object()) {
+            keepDefault(LoadError(userFile.string(), "/input", "expected an object"));
+            return b;
+        }
+        if (auto d = i->find("desktop"); d != i->end()) desktop = &*d;
+    }
+    if (!desktop) return b;
+    if (!desktop->is_object()) {
+        keepDefault(LoadError(at.file(), at.pointer(), "expected an object"));
+        return b;
+    }
+    // Section by section (action by action), so one bad entry keeps the rest.
+    auto overlay = [&](const Json& one) {
+        try {
+            b = FromJson(one, at, b);
+        } catch (const LoadError& e) {
+            keepDefault(e);
+        }
+    };
+    for (auto it = desktop->begin(); it != desktop->end(); ++it) {
+        if (it.key() == "actions" && it->is_object())
+            for (auto a = it->begin(); a != it->end(); ++a)
+                overlay(Json{{"actions", Json{{a.key(), *a}}}});
+        else
+            overlay(Json{{it.key(), *it}});
     }
     return b;
 }

@@ -52,8 +52,10 @@ std::shared_ptr<Sprite> Sprite::FromJson(const Json& j, const LoadContext& ctx) 
             s->shape = Shape::Ring;
         else if (n == "triangle")
             s->shape = Shape::Triangle;
+        else if (n == "padlock")
+            s->shape = Shape::Padlock;
         else
-            ctx.Child("shape").Fail("rect, roundedRect, circle, ring or triangle", sh);
+            ctx.Child("shape").Fail("rect, roundedRect, circle, ring, triangle or padlock", sh);
     } else {
         s->kind = Kind::Glyph;
         const Json& g = j["glyph"];

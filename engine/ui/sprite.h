@@ -5,6 +5,7 @@
 //   {"shape": "circle", "color": "#ff3030", "size": [64, 64]}
 //   {"shape": "ring", "thickness": 0.2}
 //   {"shape": "roundedRect", "corner": 8}
+//   {"shape": "padlock"}     a closed lock, for things not yet open
 //   {"glyph": "★", "color": [1, 0.9, 0.2]}
 
 #include <memory>
@@ -17,7 +18,7 @@ namespace cv {
 
 struct Sprite {
     enum class Kind { Shape, Glyph };
-    enum class Shape { Rect, RoundedRect, Circle, Ring, Triangle };
+    enum class Shape { Rect, RoundedRect, Circle, Ring, Triangle, Padlock };
 
     std::string name;  // the file name of its resource path ("UI_Scene")
     Kind kind = Kind::Shape;

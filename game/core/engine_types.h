@@ -40,7 +40,7 @@ class Button;
 class Slider;
 class Toggle;
 class Scrollbar;
-class Sprite;
+struct Sprite;
 class EventBindings;
 // assets
 class AsyncOperation;

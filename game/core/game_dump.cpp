@@ -4,8 +4,10 @@
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "game/defences/put_object.h"
+#include "game/defences/put_put.h"
 #include "game/defences/ui_box.h"
 #include "game/hud/ui_canvas.h"
+#include "game/hud/ui_fast_forward.h"
 #include "game/level/monster_source.h"
 #include "game/monsters/monster.h"
 #include "game/player/player_controller.h"
@@ -39,6 +41,11 @@ void AddBoxState(cv::Json& j) {
     j["_PutsPrefabs"] = slots;
     const cv::GameObject* held = UI_Box::_PutGameObject.get();
     j["_PutGameObject"] = held ? cv::Json(held->name) : cv::Json();
+    if (held) {
+        cv::Vec3 p = held->transform()->position();
+        const auto* probe = held->GetComponentInChildren<PutPut>();
+        j["held"] = {{"position", {p.x, p.y, p.z}}, {"Putable", probe && probe->Putable}};
+    }
     cv::Json placed = cv::Json::array();
     for (const auto& t : UI_Box::_Palisade1Transforms) {
         const cv::Transform* tr = t.get();
@@ -84,6 +91,7 @@ cv::Json GameStateJson() {
         {"timeScale", cv::Time::timeScale()},
         {"_Sig", UI_Fire::_Sig},
         {"_SightCamera", P::_SightCamera},
+        {"fastForward", UI_FastForward::_Speed},
     };
     if (const cv::World* world = cv::World::currentOrNull())
         if (const UI_Canvas* hud = world->FindObjectOfType<UI_Canvas>(true)) {

@@ -47,10 +47,13 @@ void SceneAct::Hurt(float _HurtPower) {
         Death();
         return;
     }
+    // Below 0.6 and 0.3 of full life, compared in whole multiples so that 60 of 100 is not
+    // "below 60" by a rounding of 0.6.
     const float L = _SetLife;
-    Show(A, _InLife >= L * 0.6f);
-    Show(B, _InLife < L * 0.6f && _InLife >= L * 0.3f);
-    Show(C, _InLife < L * 0.3f);
+    const bool heavy = _InLife * 10 < L * 3, damaged = _InLife * 5 < L * 3;
+    Show(A, !damaged);
+    Show(B, damaged && !heavy);
+    Show(C, heavy);
     if (_InLife > 0 && E && !E->activeSelf()) {
         Show(E, true);
         StartCoroutine(HideHitEffect());

@@ -18,6 +18,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/core/saved_keys.h"
 #include "game/defences/put_object.h"
@@ -37,6 +38,7 @@ CV_REGISTER(UI_Box, r) {
     r.Field("_DropDepth", &UI_Box::_DropDepth);
     r.Field("UI_WeaponSig", &UI_Box::UI_WeaponSig);
     r.Field("_UI_Reload", &UI_Box::_UI_Reload);
+    r.Field("_SetDelArea", &UI_Box::_SetDelArea);
     r.Op("PutObect", &UI_Box::PutObect);
     r.Op("Set", &UI_Box::Set);
     r.Op("Del", &UI_Box::Del);
@@ -346,9 +348,11 @@ void UI_Box::Update() {
                 r->material()->SetColor(probe->Putable ? cv::Color::Green() : cv::Color::Red());
         SetActive(_Set_Del, true);
         RefUIBox();
-        if (cv::Camera* cam = cv::Camera::main(); cam && _Set_Del)
+        if (cv::Camera* cam = cv::Camera::main(); cam && _Set_Del) {
             _Set_Del->transform()->SetPosition(
                 cam->WorldToScreenPoint(held->transform()->position()));
+            KeepSetDelInside();
+        }
         // The desktop's virtual fingers (movement keys, aim) are no pointer: there the mouse is.
         bool down = cv::Device::isMobile() ? FirstTouchBegan() : cv::Input::GetMouseButton(0);
         if (down)
@@ -376,6 +380,36 @@ void UI_Box::Update() {
                                               cv::Key::Alpha7, cv::Key::Alpha8, cv::Key::Alpha9};
     for (int i = 0; i < kSlots; ++i)
         if (cv::Input::GetKeyDown(kKeys[i])) PutObect(i);
+}
+
+void UI_Box::KeepSetDelInside() {
+    cv::GameObject* setDel = _Set_Del.get();
+    cv::GameObject* areaObject = _SetDelArea.get();
+    auto* area = areaObject ? areaObject->GetComponent<cv::RectTransform>() : nullptr;
+    if (!setDel || !area) return;
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool any = false;
+    for (cv::Transform* c : setDel->transform()->children()) {
+        auto* rt = c->gameObject()->GetComponent<cv::RectTransform>();
+        if (!rt || !c->gameObject()->activeSelf()) continue;
+        const cv::Rect r = rt->screenRect();
+        x0 = any ? std::min(x0, r.x) : r.x;
+        y0 = any ? std::min(y0, r.y) : r.y;
+        x1 = any ? std::max(x1, r.x + r.width) : r.x + r.width;
+        y1 = any ? std::max(y1, r.y + r.height) : r.y + r.height;
+        any = true;
+    }
+    if (!any) return;
+    const cv::Rect a = area->screenRect();
+    // Left and bottom win when the buttons are wider or taller than the area.
+    auto shift = [](float lo, float hi, float min, float max) {
+        float d = hi > max ? max - hi : 0.0f;
+        return lo + d < min ? min - lo : d;
+    };
+    const float dx = shift(x0, x1, a.x, a.x + a.width);
+    const float dy = shift(y0, y1, a.y, a.y + a.height);
+    if (dx != 0 || dy != 0)
+        setDel->transform()->SetPosition(setDel->transform()->position() + cv::Vec3{dx, dy, 0});
 }
 
 void UI_Box::Drag() {

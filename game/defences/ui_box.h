@@ -39,6 +39,9 @@ class UI_Box : public cv::Component {
     float _DropDepth = 1.65f;
     cv::Ref<cv::GameObject> UI_WeaponSig;  // shown for "Weapon04", "Weapon07", "Weapon08"
     cv::Ref<cv::GameObject> _UI_Reload;    // the reload button; its label shows the clips
+    // Where the "Set_Del" buttons may go: they follow the held object but stay in this rect,
+    // clear of the other widgets and on screen.
+    cv::Ref<cv::GameObject> _SetDelArea;
 
     // --- state ---
     bool _PutRoat = false;   // next object at 140 degrees instead of 50
@@ -74,6 +77,7 @@ class UI_Box : public cv::Component {
     void TakeOut(cv::GameObject* tpl);
     void PickUp(cv::GameObject* root);
     void Drag();
+    void KeepSetDelInside();
     void LoadLayout();
     void ShowBagButtons(const std::string& name, bool on);
     void Click();

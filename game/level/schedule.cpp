@@ -30,10 +30,15 @@ std::string StageError(std::string_view stage) {
     std::vector<std::string> waves = SplitSchedule(stage, '/');
     for (size_t w = 0; w < waves.size(); ++w) {
         std::vector<std::string> counts = SplitSchedule(waves[w], ',');
-        for (size_t i = 0; i < counts.size(); ++i)
-            if (!ParseCount(counts[i]))
-                return "wave " + std::to_string(w + 1) + ", count " + std::to_string(i + 1) +
-                       ": \"" + counts[i] + "\" is not a whole number";
+        for (size_t i = 0; i < counts.size(); ++i) {
+            std::string at = "wave " + std::to_string(w + 1) + ", count " + std::to_string(i + 1);
+            std::optional<int> n = ParseCount(counts[i]);
+            if (!n) return at + ": \"" + counts[i] + "\" is not a whole number";
+            // A negative count once cleared a level with no kills.
+            if (*n < 0 || *n > kMaxScheduleCount)
+                return at + ": " + std::to_string(*n) + " is not from 0 to " +
+                       std::to_string(kMaxScheduleCount);
+        }
     }
     return {};
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Wave schedules as the scene data writes them: one string per stage, waves separated by "/",
 // counts by ",". The count at position i is the number of monsters of kind i (the resource
-// folder "Prefabs/Monster/" + i); 0 or less spawns nothing. "40,10/30,10,2,8" is two waves.
+// folder "Prefabs/Monster/" + i), 0 to kMaxScheduleCount; 0 spawns nothing. "40,10/30,10,2,8"
+// is two waves.
 
 #include <optional>
 #include <string>
@@ -14,6 +15,9 @@ namespace game {
 
 // "a/b/c" -> {"a", "b", "c"}; empty parts are kept, as the schedule splits them.
 std::vector<std::string> SplitSchedule(std::string_view s, char sep);
+
+// The most monsters of one kind in one wave a schedule may ask for (docs/data-format.md).
+inline constexpr int kMaxScheduleCount = 1000;
 
 // One decimal count, optionally signed and padded with spaces; none when it is not one.
 std::optional<int> ParseCount(std::string_view s);

@@ -113,10 +113,10 @@ void UI_Scene00::SetLevel(int L) {
         }
         button->gameObject()->SetActive(true);
         SceneButtonView& v = views.emplace_back(button->gameObject());
-        v.Picture(kLockedSprite, cv::Color::White());
-        v.TintText(0, cv::Color::White());
+        v.Picture(kLockedSprite, kLockedTint);
+        v.TintText(0, kNameColor);
         for (size_t i = 3; i < v.images.size(); ++i) v.images[i]->SetEnabled(false);
-        for (size_t i = 2; i < v.images.size(); ++i) v.images[i]->color = cv::Color::Black();
+        for (size_t i = 2; i < v.images.size(); ++i) v.images[i]->color = kStarUnearned;
         if (cv::Text* t = v.text(1)) t->text.clear();
     }
 
@@ -124,31 +124,30 @@ void UI_Scene00::SetLevel(int L) {
         const size_t lastSlot = L == 0 ? 2 : L == 1 ? 4 : 6;
         for (const SceneButtonView& v : views) v.EnableSlots(lastSlot);
         // The first scene is always open at the two easy difficulties.
-        if (L != 2 && !views.empty()) views[0].Picture(kOpenSprite, cv::Color::Black());
+        if (L != 2 && !views.empty()) views[0].Picture(kOpenSprite, kOpenTint);
         for (size_t n = 0; n < views.size(); ++n) {
             const std::string key = SceneKey(L, static_cast<int>(n) + kFirstLevelScene);
             if (!cv::Prefs::HasKey(key)) continue;
             const SceneButtonView& v = views[n];
-            v.Picture(kOpenSprite, cv::Color::Black());
+            v.Picture(kOpenSprite, kOpenTint);
             const int best = cv::Prefs::GetInt(key);
             if (best < 0) continue;
-            v.TintImage(1, cv::Color::White());
-            for (int i = 2; i <= best + 1; ++i)
-                v.TintImage(static_cast<size_t>(i), cv::Color::White());
+            v.TintImage(1, kPassedTint);
+            for (int i = 2; i <= best + 1; ++i) v.TintImage(static_cast<size_t>(i), kStarEarned);
         }
-        if (L != 2 && !views.empty()) views[0].TintText(0, cv::Color::White());
+        if (L != 2 && !views.empty()) views[0].TintText(0, kNameColor);
     } else if (L == 3) {
-        if (!views.empty()) views[0].Picture(kLockedSprite, cv::Color::White());
+        if (!views.empty()) views[0].Picture(kLockedSprite, kLockedTint);
         for (size_t n = 0; n < views.size(); ++n) {
             const SceneButtonView& v = views[n];
-            v.TintText(0, cv::Color::Blue());
+            v.TintText(0, kEndlessNameColor);
             const std::string key = SceneKey(3, static_cast<int>(n) + kFirstLevelScene);
             if (!cv::Prefs::HasKey(key)) continue;
-            v.Picture(kOpenSprite, cv::Color::Black());
+            v.Picture(kOpenSprite, kOpenTint);
             const int best = cv::Prefs::GetInt(key);  // most stages completed
             if (best < 0) continue;
-            v.TintImage(1, cv::Color::White());
-            v.TintImage(2, best >= 1 ? cv::Color::White() : cv::Color::Black());
+            v.TintImage(1, kPassedTint);
+            v.TintImage(2, best >= 1 ? kStarEarned : kStarUnearned);
             if (cv::Text* t = v.text(1)) t->text = std::to_string(best);
         }
     }

@@ -16,9 +16,18 @@ class UI_Scene00 : public cv::Component {
     static inline int _ADSSceneNum = 0;           // the scene button waiting for an ad unlock
     static inline bool sAutoAuthenticate = true;  // sign in at the first menu start only
 
-    // Pictures of a scene button: locked, and open or passed (tinted black or white).
+    // Pictures of a scene button: locked (a padlock), and open or passed (the play badge).
     static constexpr const char* kLockedSprite = "Sprites/UI/UI_SceneLocked";
     static constexpr const char* kOpenSprite = "Sprites/UI/UI_Scene";
+    // Tints of a card, chosen to read on the dark card: the picture per state, the star slots
+    // unearned and earned, the number at the story difficulties and in endless mode.
+    static constexpr cv::Color kLockedTint{0.80f, 0.82f, 0.88f, 1};
+    static constexpr cv::Color kOpenTint{0.35f, 0.75f, 1.0f, 1};
+    static constexpr cv::Color kPassedTint{0.40f, 0.88f, 0.45f, 1};
+    static constexpr cv::Color kStarUnearned{0.40f, 0.43f, 0.50f, 1};
+    static constexpr cv::Color kStarEarned{1.0f, 0.80f, 0.20f, 1};
+    static constexpr cv::Color kNameColor{1, 1, 1, 1};
+    static constexpr cv::Color kEndlessNameColor{0.50f, 0.75f, 1.0f, 1};
     static constexpr cv::Color kLevelButtonColor{0.192f, 0.216f, 0.275f, 1};
     static constexpr cv::Color kChosenLevelButtonColor{0.498f, 0.533f, 0.616f, 1};
 

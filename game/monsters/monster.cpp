@@ -24,6 +24,7 @@
 #include "engine/ui/text.h"
 #include "game/core/difficulty.h"
 #include "game/defences/put_object.h"
+#include "game/defences/scene_act.h"
 #include "game/defences/ui_box.h"
 #include "game/hud/ui_canvas.h"
 #include "game/level/monster_source.h"
@@ -492,6 +493,8 @@ void Monster::attack() {
                 auto& list = _AttackColliders;
                 list.erase(std::remove(list.begin(), list.end(), entry), list.end());
             }
+        } else if (auto* prop = root->GetComponent<SceneAct>()) {
+            prop->Hurt(AttackPower);  // a prop in the way gives, or the monster waits forever
         } else if (auto* player = entry->GetComponentInParent<PlayerController>()) {
             player->Hurt(AttackPower, true);
         }

@@ -12,12 +12,12 @@ struct Ticker : Component {
     Routine Blink(double s) {
         log.push_back("start");
         for (int i = 0; i < 3; ++i) {
-            co_await WaitSeconds(s);
+            co_await WaitSeconds{s};
             log.push_back("tick@" + std::to_string(Time::frameCount()));
         }
     }
     Routine Real(double s) {
-        co_await WaitRealSeconds(s);
+        co_await WaitRealSeconds{s};
         log.push_back("real@" + std::to_string(Time::frameCount()));
     }
     Routine Inner() {

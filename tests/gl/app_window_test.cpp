@@ -82,15 +82,18 @@ TEST_F(AppWindow, WithoutADisplayItSaysSoAndRunsHeadless) {
     EXPECT_EQ(r.code, 1);
     EXPECT_FALSE(fs::exists(dir / "x.png"));
 
-    // A bad key binding in the player's file stops the run before any window opens.
+    // A bad key binding in the player's file keeps its default and says so,
+    // naming the real file; the game still starts.
     fs::create_directories(dir / "config");
     std::ofstream(dir / "config" / "settings.json")
         << R"({"input": {"desktop": {"actions": {"fire": {"keys": "nokey"}}}}})";
     r = Game("DISPLAY=:nowhere", Args("--frames 1"));
-    EXPECT_EQ(r.code, 1) << r.out;
-    EXPECT_NE(r.out.find("settings.json: /input/desktop/actions/fire/keys: expected a key name"),
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find((dir / "config" / "settings.json").string() +
+                         ": /input/desktop/actions/fire/keys: expected a key name"),
               std::string::npos)
         << r.out;
+    EXPECT_NE(r.out.find("the default is used"), std::string::npos) << r.out;
 
     r = Game("", Args("--size 12x4 --headless"));
     EXPECT_EQ(r.code, 2) << r.out;

@@ -90,7 +90,7 @@ TEST(SpriteRaster, ShapesCoverTheirInsides) {
     const Case cases[] = {
         {cv::ShapeKind::Rect, 255, 255, 255},   {cv::ShapeKind::RoundedRect, 255, 0, 255},
         {cv::ShapeKind::Circle, 255, 0, 255},   {cv::ShapeKind::Ring, 0, 0, 255},
-        {cv::ShapeKind::Triangle, 255, 0, 255},
+        {cv::ShapeKind::Triangle, 255, 0, 255}, {cv::ShapeKind::Padlock, 255, 0, 255},
     };
     for (const Case& c : cases) {
         cv::SpritePicture p = cv::RasterShape({c.kind, 64, 64, 12, 0.25f});
@@ -103,6 +103,11 @@ TEST(SpriteRaster, ShapesCoverTheirInsides) {
     cv::SpritePicture t = cv::RasterShape({cv::ShapeKind::Triangle, 64, 64});
     EXPECT_GT(alpha(t, 32, 60), 0);
     EXPECT_EQ(alpha(t, 60, 60), 0);
+    // The padlock's shackle arches over an empty hole above the body.
+    cv::SpritePicture lock = cv::RasterShape({cv::ShapeKind::Padlock, 64, 64});
+    EXPECT_EQ(alpha(lock, 32, 54), 255) << "shackle top";
+    EXPECT_EQ(alpha(lock, 32, 44), 0) << "hole";
+    EXPECT_EQ(alpha(lock, 4, 44), 0) << "beside the shackle";
 }
 
 TEST(SpriteRaster, GlyphFillsItsBoxCentred) {

@@ -67,6 +67,13 @@ TEST(InputScript, BadLineIsReportedWithItsNumberAndPointer) {
          "/send/component"},
         {"{\"t\": 2, \"send\": {\"object\": \"A\", \"message\": \"Boom\", \"arg\": [1]}}",
          "/send/arg"},
+        // Past float's range: would turn into infinity and be recorded as null.
+        {"{\"t\": 2, \"touch\": {\"finger\": 1, \"phase\": \"began\", \"x\": 1e39, \"y\": 0}}",
+         "/touch/x"},
+        {"{\"t\": 2, \"mouse\": {\"x\": 0, \"y\": -1e300}}", "/mouse/y"},
+        {"{\"t\": 2, \"gyro\": {\"rate\": [0, 1, 3.5e38]}}", "/gyro/rate/2"},
+        {"{\"t\": 2, \"send\": {\"object\": \"A\", \"message\": \"Boom\", \"arg\": 4294967316}}",
+         "/send/arg"},
     };
     for (const Case& c : cases) {
         std::string text = "{\"t\": 1, \"key\": \"2\"}\n\n" + std::string(c.line) + "\n";

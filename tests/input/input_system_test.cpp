@@ -159,3 +159,26 @@ TEST(InputSystem, UnwritableRecordFileIsALoadError) {
     InputSystem input;
     EXPECT_THROW(input.StartRecording("/nonexistent/dir/rec.jsonl"), LoadError);
 }
+
+// A frame looks at what it applies and at most one waiting action per channel,
+// not at every line still queued.
+TEST(InputSystem, AFrameLooksOnlyAtEachChannelsNextAction) {
+    std::string text;
+    for (int i = 0; i < 5000; ++i)
+        text += R"({"t": 0, "key": "a", "down": )" + std::string(i % 2 ? "false" : "true") + "}\n" +
+                R"({"t": 0, "touch": {"finger": 1, "phase": ")" + (i % 2 ? "ended" : "began") +
+                R"(", "x": 1, "y": 2}})" + "\n";
+    text += R"({"t": 0, "gyro": {"enabled": true}})"
+            "\n";
+    Frames f;
+    f.input.AddScript(Script(text));
+    f.Step();
+    EXPECT_TRUE(Input::GetKey(Key::A));
+    EXPECT_EQ(Touches(), "1:began(1,2)");
+    EXPECT_TRUE(Input::gyro().enabled) << "a channel that never waits goes at once";
+    EXPECT_LE(f.input.triedLastFrame(), 5u);
+    for (int i = 0; i < 19; ++i) f.Step();
+    EXPECT_LE(f.input.triedLastFrame(), 4u);
+    EXPECT_EQ(Touches(), "1:ended(1,2)") << "one change per frame, in order";
+    EXPECT_FALSE(Input::GetKey(Key::A));
+}

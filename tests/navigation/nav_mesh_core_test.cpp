@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
+#include "engine/core/stop_request.h"
 #include "tests/navigation/nav_fixtures.h"
 
 namespace cv {
@@ -227,6 +230,90 @@ TEST(NavMeshCache, BakedMeshIsReusedOnlyForTheSameGeometry) {
     EXPECT_FALSE(cached);
     EXPECT_EQ(second.polyCount(), first.polyCount());
     fs::remove_all(dir);
+}
+
+namespace {
+std::string ReadBytes(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+// The cache's own checksum (FNV-1a over what follows it), so a test can make a
+// file that passes it.
+void Reseal(std::string& bytes) {
+    uint64_t h = 0xcbf29ce484222325ull;
+    for (size_t i = 24; i < bytes.size(); ++i) h = (h ^ uint8_t(bytes[i])) * 0x100000001b3ull;
+    std::memcpy(&bytes[16], &h, 8);
+}
+}  // namespace
+
+// Whatever is wrong with a cache file, the level gets a correct mesh and the
+// file is replaced by a good one.
+TEST(NavMeshCache, AnUntrustworthyCacheIsDeletedAndRebuilt) {
+    namespace fs = std::filesystem;
+    fs::path dir = fs::path(testing::TempDir()) / "cv_nav_cache_bad";
+    fs::remove_all(dir);
+    NavMeshSettings s;
+    NavMeshCore good;
+    ASSERT_TRUE(good.BuildCached(CorridorLevel(), s, dir));
+    const fs::path file = fs::directory_iterator(dir)->path();
+    const std::string original = ReadBytes(file);
+    ASSERT_GT(original.size(), 64u);
+
+    struct Case {
+        const char* what;
+        std::function<void(std::string&)> spoil;
+    } cases[] = {
+        {"a flipped byte", [](std::string& b) { b[b.size() / 2] ^= 0x5a; }},
+        {"huge grid dimensions that pass the checksum",
+         [](std::string& b) {
+             int32_t huge = 1 << 20;
+             std::memcpy(&b[24 + 12], &huge, 4);
+             std::memcpy(&b[24 + 16], &huge, 4);
+             Reseal(b);
+         }},
+        {"a tile the tile cache rejects, checksum intact",
+         [](std::string& b) {
+             int32_t n = 0, first = 0;
+             std::memcpy(&n, &b[24 + 20], 4);
+             std::memcpy(&first, &b[24 + 24], 4);
+             b += b.substr(24 + 24, 4 + size_t(first));  // the first layer twice
+             ++n;
+             std::memcpy(&b[24 + 20], &n, 4);
+             Reseal(b);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string bytes = original;
+        c.spoil(bytes);
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+        NavMeshCore core;
+        bool cached = true;
+        std::string err;
+        ASSERT_TRUE(core.BuildCached(CorridorLevel(), s, dir, &cached, &err)) << err;
+        EXPECT_FALSE(cached);
+        EXPECT_EQ(core.polyCount(), good.polyCount());
+        EXPECT_EQ(ReadBytes(file), original) << "rewritten from the geometry";
+    }
+    fs::remove_all(dir);
+}
+
+TEST(NavMeshBuild, LimitsAndAStopEndALongBuild) {
+    NavMeshCore core;
+    std::string err;
+    NavMeshBuildInput vast;
+    vast.AddBox({0, -0.5f, 0}, {2e6f, 1, 2e6f});
+    EXPECT_FALSE(core.Build(vast, NavMeshSettings{}, &err));
+    EXPECT_NE(err.find("navmesh tiles"), std::string::npos) << err;
+    NavMeshSettings fine;
+    fine.cellSize = 0.001f;
+    EXPECT_FALSE(core.Build(CorridorLevel(), fine, &err));
+
+    RequestStop();
+    EXPECT_FALSE(core.Build(CorridorLevel(), NavMeshSettings{}, &err));
+    ClearStopRequest();
+    EXPECT_EQ(err, "stopped");
+    EXPECT_TRUE(core.Build(CorridorLevel(), NavMeshSettings{}, &err)) << err;
 }
 
 TEST(NavMeshBuild, EmptyOrBadInputIsRefusedWithAReason) {

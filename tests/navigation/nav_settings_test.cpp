@@ -25,6 +25,8 @@ TEST(NavMeshSettings, BadValuesNameTheirPointer) {
         {R"({"agentSlope": 90})", "/navigation/agentSlope"},
         {R"({"agentClimb": -1})", "/navigation/agentClimb"},
         {R"({"tileSize": 500})", "/navigation/tileSize"},
+        {R"({"cellSize": 0.001})", "/navigation/cellSize"},  // a build of minutes and gigabytes
+        {R"({"cellHeight": 0.0001})", "/navigation/cellHeight"},
         {R"({"queryExtents": [1, 0, 1]})", "/navigation/queryExtents"},
         {R"({"agentRaduis": 0.5})", "/navigation/agentRaduis"},
         {R"([1, 2])", "/navigation"},

@@ -2,7 +2,12 @@
 #include "engine/platform/desktop_input.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/platform/device.h"
 #include "tests/input/input_test_util.h"
@@ -214,6 +219,46 @@ TEST(DesktopBindings, DataOverridesDefaultsAndBadValuesNameTheirPointer) {
             EXPECT_EQ(e.file(), "settings.json");
         }
     }
+}
+
+// The player's own file never stops the game: what is wrong keeps its default,
+// and the log names the real path with the line and column or the pointer.
+TEST(DesktopBindings, APlayersBadSettingsFileKeepsTheDefaultsForWhatIsWrong) {
+    namespace fs = std::filesystem;
+    fs::path file = fs::temp_directory_path() / ("cv_user_settings_" + std::to_string(::getpid()));
+    std::vector<std::string> said;
+    int sink = Log::AddSink([&](LogLevel, std::string_view m) { said.emplace_back(m); });
+    const DesktopBindings defaults = DesktopBindings::Load({});
+
+    std::ofstream(file) << "{\n  \"input\": {\"desktop\": {\"uiScale\": 2,}}\n}\n";
+    DesktopBindings b = DesktopBindings::Load(file);
+    EXPECT_EQ(b.uiScale, defaults.uiScale);
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find(file.string() + ": /: line 2, column"), std::string::npos) << said[0];
+
+    said.clear();
+    std::ofstream(file) << R"({"input": {"desktop": {
+        "uiScale": 2,
+        "aim": {"mouseSpeed": -1},
+        "actions": {"reload": {"keys": "t"}, "fire": {"keys": ["nokey"]}}}}})";
+    b = DesktopBindings::Load(file);
+    EXPECT_EQ(b.uiScale, 2.0f) << "the good parts apply";
+    EXPECT_EQ(b.actions["reload"].keys, std::vector<Key>{Key::T});
+    EXPECT_EQ(b.mouseSpeed, defaults.mouseSpeed);
+    EXPECT_EQ(b.actions["fire"].keys, defaults.actions.at("fire").keys);
+    ASSERT_EQ(said.size(), 2u);
+    const std::string all = said[0] + "\n" + said[1];
+    EXPECT_NE(all.find(file.string() + ": /input/desktop/aim/mouseSpeed"), std::string::npos)
+        << all;
+    EXPECT_NE(all.find(file.string() + ": /input/desktop/actions/fire/keys/0"), std::string::npos)
+        << all;
+
+    said.clear();
+    std::ofstream(file) << "[1, 2]";
+    b = DesktopBindings::Load(file);
+    EXPECT_EQ(said.size(), 1u);
+    Log::RemoveSink(sink);
+    fs::remove(file);
 }
 
 }  // namespace

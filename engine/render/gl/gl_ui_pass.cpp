@@ -69,6 +69,8 @@ ShapeKind ShapeOf(Sprite::Shape s) {
             return ShapeKind::Ring;
         case Sprite::Shape::Triangle:
             return ShapeKind::Triangle;
+        case Sprite::Shape::Padlock:
+            return ShapeKind::Padlock;
     }
     return ShapeKind::Rect;
 }

@@ -39,6 +39,18 @@ float Distance(const ShapeParams& s, float w, float h, float px, float py) {
             };
             return std::max({outside(0, 0, w, 0), outside(w, 0, cx, h), outside(cx, h, 0, 0)});
         }
+        case ShapeKind::Padlock: {
+            // A body in the lower 60% and a shackle arc over it, legs down into the body.
+            float k = std::min(w, h);
+            float bx = std::fabs(x) - k * 0.40f, by = std::fabs(py - h * 0.3f) - h * 0.3f;
+            float r = k * 0.1f;
+            float qx = bx + r, qy = by + r;
+            float body = std::hypot(std::max(qx, 0.0f), std::max(qy, 0.0f)) +
+                         std::min(std::max(qx, qy), 0.0f) - r;
+            float sy = std::max(py - h * 0.6f, 0.0f);
+            float shackle = std::fabs(std::hypot(x, sy) - k * 0.26f) - k * 0.055f;
+            return std::min(body, shackle);
+        }
     }
     return 1;
 }

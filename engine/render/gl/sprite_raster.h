@@ -10,7 +10,7 @@
 
 namespace cv {
 
-enum class ShapeKind { Rect, RoundedRect, Circle, Ring, Triangle };
+enum class ShapeKind { Rect, RoundedRect, Circle, Ring, Triangle, Padlock };
 
 struct ShapeParams {
     ShapeKind kind = ShapeKind::Rect;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/box_collider.h"
+#include "engine/platform/desktop_input.h"
 #include "game/weapons/weapon.h"
 #include "tests/game/defences/box_world.h"
 
@@ -226,6 +227,32 @@ TEST_F(BoxTest, InBagModeSlotsEmptyAndTheBagFillsThem) {
     box->SetBox("ElectNet");  // not owned
     EXPECT_EQ(Slot(1), "");
     EXPECT_EQ(Held(), nullptr) << "bag mode takes nothing out";
+}
+
+}  // namespace
+}  // namespace game::test
+
+namespace game::test {
+namespace {
+
+// The shipped desktop keys for the held defence reach the box by message, remappable as the
+// other actions are.
+TEST(BoxDesktopKeys, PlaceDropAndTurnAreShippedActions) {
+    const cv::DesktopBindings b = cv::DesktopBindings::Load({});
+    struct Row {
+        const char* action;
+        cv::Key key;
+        const char* message;
+    };
+    for (Row r : {Row{"confirm", cv::Key::E, "Set"}, Row{"discard", cv::Key::X, "Del"},
+                  Row{"turn", cv::Key::Q, "Roate"}}) {
+        auto it = b.actions.find(r.action);
+        ASSERT_NE(it, b.actions.end()) << r.action;
+        EXPECT_EQ(it->second.keys, std::vector<cv::Key>{r.key}) << r.action;
+        EXPECT_EQ(it->second.kind, cv::DesktopAction::Kind::Send);
+        EXPECT_EQ(it->second.send.component, "UI_Box");
+        EXPECT_EQ(it->second.send.message, r.message);
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // widget on screen, none on top of another, and the same layout in canvas units at every size.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -11,12 +12,14 @@
 #include "engine/assets/scene_manager.h"
 #include "engine/core/time.h"
 #include "engine/platform/device.h"
+#include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "game/defences/ui_box.h"
 #include "tests/game/level/level_fixture.h"
 
 namespace game {
@@ -63,18 +66,23 @@ struct HudLayout : ::testing::Test {
         cv::Device::SetScreenSize(cv::Screen::kDefaultWidth, cv::Screen::kDefaultHeight);
         cv::Time::SetTimeScale(1);
     }
-    // Widgets of the level's HUD at w x h, by path, in screen pixels.
-    std::vector<Widget> Laid(int w, int h) {
+    // Widgets of the level's HUD at w x h, by path, in screen pixels; `arrange` runs once
+    // the level is up (opening panels, taking out a defence) and gets the world to step.
+    std::vector<Widget> Laid(int w, int h,
+                             const std::function<void(cv::World&)>& arrange = nullptr) {
         cv::World world;
         cv::Device::SetScreenSize(w, h);
         cv::Prefs::DeleteAll();
         cv::Prefs::SetInt("Level", 1);
+        for (const char* owned : {"Weapon00", "Weapon01", "Palisade", "AutoGun", "Slow01"})
+            cv::Prefs::SetInt(owned, 1);
         cvtest::ResetLevelState();
         cv::SceneManager::SetDeterministicAsync(true);
         cv::SceneManager::LoadScene(2);
         world.Step(cvtest::kLevelDt);
         world.Step(cvtest::kLevelDt);
         world.Step(cvtest::kLevelDt);
+        if (arrange) arrange(world);
         cv::Canvas::UpdateLayouts();
         std::vector<Widget> out;
         cv::GameObject* canvas = cv::GameObject::Find("Canvas");
@@ -92,6 +100,21 @@ bool Overlap(const cv::Rect& a, const cv::Rect& b) {
     return w > 0.5f && h > 0.5f;  // sharing an edge is fine
 }
 
+void ExpectOnScreen(const Widget& a, int w, int h) {
+    const cv::Rect& r = a.rect;
+    EXPECT_TRUE(r.x >= -0.5f && r.y >= -0.5f && r.x + r.width <= w + 0.5f &&
+                r.y + r.height <= h + 0.5f)
+        << a.path << " leaves the screen: " << r.x << "," << r.y << " " << r.width << "x"
+        << r.height;
+}
+
+void ExpectApart(const std::vector<Widget>& widgets) {
+    for (size_t i = 0; i < widgets.size(); ++i)
+        for (size_t j = i + 1; j < widgets.size(); ++j)
+            EXPECT_FALSE(Overlap(widgets[i].rect, widgets[j].rect))
+                << widgets[i].path << " overlaps " << widgets[j].path;
+}
+
 TEST_F(HudLayout, EveryWidgetIsOnScreenAndClearOfTheOthersAtEveryDesktopSize) {
     std::map<std::string, cv::Rect> atReference;
     for (auto [w, h] : {std::pair{1280, 720}, {800, 450}, {1920, 1080}, {2560, 1440}}) {
@@ -100,11 +123,8 @@ TEST_F(HudLayout, EveryWidgetIsOnScreenAndClearOfTheOthersAtEveryDesktopSize) {
         ASSERT_GT(widgets.size(), 10u);
         const float scale = float(h) / 720.0f;
         for (const Widget& a : widgets) {
+            ExpectOnScreen(a, w, h);
             const cv::Rect& r = a.rect;
-            EXPECT_TRUE(r.x >= -0.5f && r.y >= -0.5f && r.x + r.width <= w + 0.5f &&
-                        r.y + r.height <= h + 0.5f)
-                << a.path << " leaves the screen: " << r.x << "," << r.y << " " << r.width << "x"
-                << r.height;
             // Anchored to the same corner and edge: one layout, scaled.
             cv::Rect unit{r.x / scale, r.y / scale, r.width / scale, r.height / scale};
             if (w == 1280) {
@@ -118,10 +138,52 @@ TEST_F(HudLayout, EveryWidgetIsOnScreenAndClearOfTheOthersAtEveryDesktopSize) {
                 ADD_FAILURE() << a.path << " is shown only at this size";
             }
         }
-        for (size_t i = 0; i < widgets.size(); ++i)
-            for (size_t j = i + 1; j < widgets.size(); ++j)
-                EXPECT_FALSE(Overlap(widgets[i].rect, widgets[j].rect))
-                    << widgets[i].path << " overlaps " << widgets[j].path;
+        ExpectApart(widgets);
+    }
+}
+
+cv::Transform* InCanvas(const char* path) {
+    return cv::GameObject::Find("Canvas")->transform()->Find(path);
+}
+
+// The box's panels: the bag, the sight marker, and the place / drop / turn buttons that
+// follow a held defence wherever it is dragged, up to the screen's corners.
+TEST_F(HudLayout, TheBoxPanelsStayOnScreenAndClearOfTheOthers) {
+    for (auto [w, h] : {std::pair{1280, 720}, {800, 450}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        std::vector<Widget> bag = Laid(w, h, [](cv::World& world) {
+            InCanvas("UI_BagButton")->gameObject()->GetComponent<cv::Button>()->Press();
+            InCanvas("UI_WeaponSig")->gameObject()->SetActive(true);
+            world.Step(cvtest::kLevelDt);
+            ASSERT_TRUE(InCanvas("UI_Bag")->gameObject()->activeInHierarchy());
+        });
+        for (const Widget& a : bag) ExpectOnScreen(a, w, h);
+        ExpectApart(bag);
+
+        for (cv::Vec2 at : {cv::Vec2{0.5f, 0.5f},
+                            {0.02f, 0.02f},
+                            {0.98f, 0.98f},
+                            {0.02f, 0.98f},
+                            {0.98f, 0.02f},
+                            {0.5f, 0.85f}}) {
+            SCOPED_TRACE("held at " + std::to_string(at.x) + "," + std::to_string(at.y));
+            std::vector<Widget> held = Laid(w, h, [&](cv::World& world) {
+                auto* box = InCanvas("UI_BoxBar/UI_Box")->gameObject()->GetComponent<UI_Box>();
+                box->PutObect(2);  // the palisade of the first-run layout
+                cv::GameObject* fence = UI_Box::_PutGameObject.get();
+                ASSERT_NE(fence, nullptr);
+                InCanvas("UI_WeaponSig")->gameObject()->SetActive(true);
+                // Onto the ground under that screen point.
+                cv::Ray ray = cv::Camera::main()->ScreenPointToRay(cv::Vec2{at.x * w, at.y * h});
+                ASSERT_LT(ray.direction.y, 0);
+                const float y = fence->transform()->position().y;
+                fence->transform()->SetPosition(ray.GetPoint((y - ray.origin.y) / ray.direction.y));
+                world.Step(cvtest::kLevelDt);
+                ASSERT_TRUE(InCanvas("Set_Del/UI_Set")->gameObject()->activeInHierarchy());
+            });
+            for (const Widget& a : held) ExpectOnScreen(a, w, h);
+            ExpectApart(held);
+        }
     }
 }
 

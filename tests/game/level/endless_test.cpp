@@ -7,13 +7,11 @@
 #include <set>
 #include <string>
 
-#include "engine/animation/animation_system.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/scene_manager.h"
 #include "engine/core/reflection.h"
 #include "engine/navigation/nav_mesh_system.h"
-#include "engine/navigation/nav_settings.h"
-#include "engine/physics/physics_system.h"
+#include "engine/platform/game_world.h"
 #include "game/level/schedule.h"
 #include "tests/game/level/level_fixture.h"
 #include "tests/input/input_test_util.h"
@@ -96,9 +94,7 @@ TEST_F(Endless, EveryStageSpawnsItsCountsByKindAndBreaksUntilTheLast) {
 // walk, animate and die on the first level scene without a warning.
 TEST(EndlessOnLevel02, TheStageOfEveryKindPlaysOutQuietly) {
     cv::World world;
-    world.AddSystem<cv::PhysicsSystem>();
-    world.AddSystem<cv::NavMeshSystem>(cv::NavMeshSettings::FromSettings());
-    world.AddSystem<cv::AnimationSystem>();
+    cv::AddGameServices(world);
     cv::Prefs::DeleteAll();
     cv::Prefs::SetInt("Level", 3);
     cvtest::ResetLevelState();

@@ -6,8 +6,7 @@
 #include "engine/assets/scene_manager.h"
 #include "engine/navigation/nav_mesh_agent.h"
 #include "engine/navigation/nav_mesh_system.h"
-#include "engine/navigation/nav_settings.h"
-#include "engine/physics/physics_system.h"
+#include "engine/platform/game_world.h"
 #include "game/monsters/scene_path.h"
 #include "tests/game/level/level_fixture.h"
 
@@ -18,11 +17,11 @@ constexpr int kLevel02 = 2;
 
 struct Level02 : ::testing::Test {
     cv::World world;
-    cv::PhysicsSystem& physics = world.AddSystem<cv::PhysicsSystem>();
-    cv::NavMeshSystem& nav =
-        world.AddSystem<cv::NavMeshSystem>(cv::NavMeshSettings::FromSettings());
+    cv::NavMeshSystem* nav = nullptr;
 
     void SetUp() override {
+        cv::AddGameServices(world);  // the game's own settings, physics pairs included
+        nav = world.GetSystem<cv::NavMeshSystem>();
         cv::Prefs::DeleteAll();
         cv::Prefs::SetInt("Level", 1);
         cvtest::ResetLevelState();
@@ -40,7 +39,7 @@ struct Level02 : ::testing::Test {
 };
 
 TEST_F(Level02, ItsDataIsWhatTheLevelControllerExpects) {
-    EXPECT_TRUE(nav.ready()) << "ground, walls and crates are walkable colliders";
+    EXPECT_TRUE(nav->ready()) << "ground, walls and crates are walkable colliders";
     EXPECT_EQ(MonsterSource::_SceneStaticLife, 20);
     EXPECT_EQ(MonsterSource::_Money, 2000);
     EXPECT_FALSE(MonsterSource::_GameStart);

@@ -10,15 +10,13 @@
 #include <sstream>
 #include <string>
 
-#include "engine/animation/animation_system.h"
 #include "engine/assets/scene_manager.h"
 #include "engine/core/log.h"
 #include "engine/core/reflection.h"
 #include "engine/navigation/nav_mesh.h"
 #include "engine/navigation/nav_mesh_system.h"
-#include "engine/navigation/nav_settings.h"
 #include "engine/physics/box_collider.h"
-#include "engine/physics/physics_system.h"
+#include "engine/platform/game_world.h"
 #include "game/level/schedule.h"
 #include "tests/game/level/level_fixture.h"
 
@@ -132,9 +130,8 @@ Facts SceneFacts(const MonsterSource& source) {
 
 TEST(Levels, NextLeadsThroughEveryLevelEachPlayableAndAsDocumented) {
     cv::World world;
-    world.AddSystem<cv::PhysicsSystem>();
-    auto& nav = world.AddSystem<cv::NavMeshSystem>(cv::NavMeshSettings::FromSettings());
-    world.AddSystem<cv::AnimationSystem>();
+    cv::AddGameServices(world);
+    auto& nav = *world.GetSystem<cv::NavMeshSystem>();
     cv::Prefs::DeleteAll();
     cv::Prefs::SetInt("Level", 1);
     cvtest::ResetLevelState();

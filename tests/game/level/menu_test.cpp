@@ -94,25 +94,27 @@ class Menu : public ::testing::Test {
     cv::GameObject* Panel() const { return Page()->_ADSSceneUnLock.get(); }
 
     // A scene button as the player sees it: "open", "locked" or "passed" by its picture and
-    // tint; its star slots ('*' lit, 'o' dark, '-' hidden); the name's colour; the result text.
+    // tint; its star slots ('*' earned, 'o' unearned, '-' hidden); the name's colour ("white"
+    // at the story difficulties, "blue" in endless mode); the result text.
     std::string Button(size_t n) const {
         cv::GameObject* go = Page()->_SceneButtons.at(n)->gameObject();
         auto images = go->GetComponentsInChildren<cv::Image>(true);
         auto texts = go->GetComponentsInChildren<cv::Text>(true);
         const cv::Image* pic = images.at(1);
+        using P = UI_Scene00;
         std::string s = pic->spriteName() == "UI_SceneLocked"
-                            ? (pic->color == cv::Color::White() ? "locked" : "locked?")
-                        : pic->color == cv::Color::Black() ? "open"
-                        : pic->color == cv::Color::White() ? "passed"
-                                                           : "open?";
+                            ? (pic->color == P::kLockedTint ? "locked" : "locked?")
+                        : pic->color == P::kOpenTint   ? "open"
+                        : pic->color == P::kPassedTint ? "passed"
+                                                       : "open?";
         s += ' ';
         for (size_t i = 2; i < images.size(); ++i)
-            s += !images[i]->enabled()                    ? '-'
-                 : images[i]->color == cv::Color::White() ? '*'
-                 : images[i]->color == cv::Color::Black() ? 'o'
-                                                          : '?';
+            s += !images[i]->enabled()                  ? '-'
+                 : images[i]->color == P::kStarEarned   ? '*'
+                 : images[i]->color == P::kStarUnearned ? 'o'
+                                                        : '?';
         const cv::Color name = texts.at(0)->color;
-        s += name == cv::Color::White() ? " white" : name == cv::Color::Blue() ? " blue" : " ?";
+        s += name == P::kNameColor ? " white" : name == P::kEndlessNameColor ? " blue" : " ?";
         if (!texts.at(1)->text.empty()) s += " " + texts.at(1)->text;
         return s;
     }

@@ -45,6 +45,9 @@ TEST(Schedule, StageErrorsNameTheWaveAndCount) {
     EXPECT_EQ(StageError("40,10/30,x"), "wave 2, count 2: \"x\" is not a whole number");
     EXPECT_EQ(StageError("5//5"), "wave 2, count 1: \"\" is not a whole number");
     EXPECT_EQ(StageError("5,"), "wave 1, count 2: \"\" is not a whole number");
+    // Negative counts cleared a level with no kills; a huge one never ends a wave.
+    EXPECT_EQ(StageError("4,-2"), "wave 1, count 2: -2 is not from 0 to 1000");
+    EXPECT_EQ(StageError("1000/2147483647"), "wave 2, count 1: 2147483647 is not from 0 to 1000");
 }
 
 TEST(Schedule, BadStagesAreLoadErrorsAtTheirPointer) {
