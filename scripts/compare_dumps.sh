@@ -13,6 +13,7 @@ runs=(
   "level02-start|--scene 2 --seed 3 --fixed-dt 0.05 --seconds 20"
   "level02-long|--scene 2 --seed 7 --fixed-dt 0.02 --seconds 150"
   "menu|--scene 0 --seed 1 --fixed-dt 0.02 --seconds 5"
+  "level02-bot|--scene 2 --seed 5 --fixed-dt 0.02 --seconds 200 --autoplay 1"
 )
 status=0
 for run in "${runs[@]}"; do
