@@ -1,4 +1,5 @@
 #include "game/hud/ui_canvas.h"
+#include "game/hud/ui_desktop_settings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -165,6 +166,7 @@ void UI_Canvas::Start() {
     _FinishUI = finish ? finish->gameObject() : nullptr;
 
     StartSound();
+    UI_DesktopSettings::Apply();
     MakeMarkers();
 
     // The radar and its dots; dots the data starts hidden count too.
