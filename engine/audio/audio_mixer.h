@@ -58,6 +58,7 @@ class AudioMixer {
     // Back to the value of the data file.
     bool ClearFloat(std::string_view param);
 
+    bool HasGroup(std::string_view group) const { return Find(group) >= 0; }
     // Linear gain of a group with its parents. An empty name means the root;
     // an unknown one is warned about once and treated as the root.
     float GroupGain(std::string_view group) const;

@@ -1,6 +1,7 @@
 #include "engine/platform/game_world.h"
 
 #include "engine/animation/animation_system.h"
+#include "engine/assets/asset_json.h"
 #include "engine/assets/settings.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
@@ -8,7 +9,6 @@
 #include "engine/navigation/nav_mesh_system.h"
 #include "engine/physics/physics_system.h"
 #include "engine/prefs/prefs_system.h"
-#include "engine/render/asset_json.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/event_system.h"
 
