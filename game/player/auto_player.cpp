@@ -146,6 +146,7 @@ void AutoPlayer::Poll(double now, cv::InputFeed& feed) {
 
     // 2. Between stages: back to the post, then start the next one.
     if (!MonsterSource::_GameStart) {
+        hunting_ = false;
         LiftAim(feed);
         if (postDir.Length() > kPostReach) {
             Walk(postDir.Normalized(), feed);
@@ -188,12 +189,23 @@ void AutoPlayer::Poll(double now, cv::InputFeed& feed) {
     if (cv::Vec2{to.x, to.z}.Length() < kTooClose) {
         Walk(dir * -1.0f, feed);  // too close to hit well, and it bites: step back
     } else if (clear) {
+        hunting_ = false;
         Walk({0, 0}, feed);
-    } else if (postDir.Length() > kLeash) {
-        Walk(postDir.Normalized(), feed);
     } else {
+        // A hidden target that stays put (held by a lure, stuck at a prop) is gone after.
+        if (now >= next_watch_) {
+            const cv::Vec3 p = target->transform()->position();
+            hunting_ = hunting_ || (target == watched_ && Dist2(p, watched_at_) < 4);
+            watched_ = target, watched_at_ = p, next_watch_ = now + kHuntAfter;
+        }
         if (now >= next_turn_) next_turn_ = now + 3, side_ = -side_;
-        Walk(cv::Vec2{-dir.y, dir.x} * side_, feed);
+        const cv::Vec2 across = cv::Vec2{-dir.y, dir.x} * side_;
+        if (hunting_)
+            Walk((dir + across * 0.7f).Normalized(), feed);  // go and find it, sliding round cover
+        else if (postDir.Length() > kLeash)
+            Walk(postDir.Normalized(), feed);
+        else
+            Walk(across, feed);
     }
 }
 

@@ -13,12 +13,18 @@
 //      point, preferring those no prop shields. Turn so the muzzle's ray crosses it and hold
 //      the aim finger past the rim, which fires. Nearer than 4 m: step back while firing.
 //      When every monster is behind cover, walk sideways across the line to the chosen one
-//      (turning back every 3 seconds), never farther than 10 m from the post.
+//      (turning back every 3 seconds), never farther than 10 m from the post. A hidden target
+//      that has not moved in 8 seconds (a lure holds it) is hunted: walk towards it, still
+//      sliding sideways round the cover, until something comes into the open.
 
 #include <string>
 
 #include "engine/core/math.h"
 #include "engine/input/input_source.h"
+
+namespace cv {
+class GameObject;
+}
 
 namespace game {
 
@@ -52,6 +58,7 @@ class AutoPlayer : public cv::InputSource {
     static constexpr const char* kSecondGun = "Weapon01";
     static constexpr float kPostReach = 1.5f;  // near enough to the post
     static constexpr float kTooClose = 4;      // a monster nearer than this: step back
+    static constexpr double kHuntAfter = 8;    // a hidden target still after this long: go to it
     static constexpr float kLeash = 10;  // farthest it strays from the post to see round cover
 
     void ChooseWeapon(double now, cv::InputFeed& feed);
@@ -65,6 +72,10 @@ class AutoPlayer : public cv::InputSource {
     double next_reload_ = 0;
     double next_turn_ = 0;
     double next_weapon_ = 0;
+    double next_watch_ = 0;
+    const cv::GameObject* watched_ = nullptr;  // the hidden target, looked at now and then
+    cv::Vec3 watched_at_;
+    bool hunting_ = false;
     cv::Vec3 post_;  // where the level put the player: beside the end point
     bool has_post_ = false;
     float side_ = -1;
