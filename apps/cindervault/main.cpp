@@ -52,6 +52,9 @@ const CLI::Validator kFinite(
     "FINITE");
 
 struct Options {
+    // Made from the flags below.
+    cv::WindowOptions window;
+    bool fixedStep = false;  // --fixed-dt given: a window steps by it too
     bool headless = false;
     std::optional<std::string> dataDir;
     std::string assets = cv::RootBesideExecutable(CV_INSTALLED_ASSETS, CV_DEFAULT_ASSETS).string();
@@ -167,12 +170,7 @@ class FrameLog {
     std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
 };
 
-}  // namespace
-
-int main(int argc, char** argv) {
-    game::RegisterGameTypes();
-    Options o;
-    CLI::App app{"Cindervault: hold the line against waves of monsters."};
+void AddFlags(CLI::App& app, Options& o) {
     app.add_flag("--headless", o.headless, "Run with no window and no sound device");
     app.add_option("--data-dir", o.dataDir, "Keep progress, settings, logs and caches under DIR");
     app.add_option("--assets", o.assets, "Game data root (default: the bundled assets)")
@@ -222,6 +220,12 @@ int main(int argc, char** argv) {
                    "With --autoplay, print a progress line every S simulated seconds")
         ->check(kFinite)
         ->check(CLI::NonNegativeNumber);
+}
+
+// The flags into `o`; an exit code when the run ends here (help, or a flag in error).
+std::optional<int> ParseArgs(int argc, char** argv, Options& o) {
+    CLI::App app{"Cindervault: hold the line against waves of monsters."};
+    AddFlags(app, o);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -245,15 +249,171 @@ int main(int argc, char** argv) {
     // Progress files need the store only: no window, no world.
     if (o.exportProgress || o.importProgress) o.headless = true;
 
-    cv::WindowOptions win;
-    if (o.size && !ParseSize(*o.size, win.width, win.height)) {
+    if (o.size && !ParseSize(*o.size, o.window.width, o.window.height)) {
         std::fprintf(stderr, "cindervault: --size expects WxH such as 1280x720, got '%s'\n\n%s",
                      o.size->c_str(), app.help().c_str());
         return 2;
     }
-    win.fullscreen = o.fullscreen;
-    win.vsync = !o.noVsync;
-    const bool fixedStep = app.count("--fixed-dt") > 0;
+    o.window.fullscreen = o.fullscreen;
+    o.window.vsync = !o.noVsync;
+    o.fixedStep = app.count("--fixed-dt") > 0;
+    return std::nullopt;
+}
+
+// The window, unless the run is headless or no display can take one (then it runs
+// headless and says so). False when the window's own settings are in error.
+bool OpenDesktop(Options& o, const cv::DataDirs& dirs, std::unique_ptr<cv::DesktopApp>& desktop) {
+    if (o.headless) return true;
+    std::string err;
+    if (!cv::DisplayAvailable()) {
+        std::puts("cindervault: no display found: running headless");
+        std::fflush(stdout);
+    } else {
+        try {
+            desktop = cv::DesktopApp::Open({.window = o.window,
+                                            .maxFps = o.maxFps,
+                                            .screenshotDir = dirs.data / "screenshots",
+                                            .userSettings = dirs.config / "settings.json"},
+                                           &err);
+        } catch (const cv::LoadError& e) {
+            std::fprintf(stderr, "cindervault: %s\n", e.what());
+            return false;
+        }
+        if (!desktop) std::printf("cindervault: no window (%s): running headless\n", err.c_str());
+    }
+    o.headless = !desktop;
+    return true;
+}
+
+// What --dump-state writes beside the game's own section.
+void AddStateSections() {
+    cv::StateDump::Add("prefs", PrefsJson);
+    cv::StateDump::Add("frame", [] { return cv::Json(cv::Time::frameCount()); });
+    cv::StateDump::Add("time", [] { return cv::Json(cv::Time::time()); });
+    cv::StateDump::Add("realtime", [] { return cv::Json(cv::Time::realtimeSinceStartup()); });
+    cv::StateDump::Add("timeScale", [] { return cv::Json(cv::Time::timeScale()); });
+    cv::StateDump::Add("input", cv::InputSystem::StateJson);
+    cv::StateDump::Add("device", cv::Device::StateJson);
+    cv::StateDump::Add("scene", [] {
+        cv::Scene sc = cv::SceneManager::GetActiveScene();
+        return cv::Json{{"buildIndex", sc.buildIndex}, {"name", sc.name}};
+    });
+    if (!cv::StateDump::Collect().contains("game"))
+        cv::StateDump::Add("game", [] { return cv::Json::object(); });
+}
+
+void ReportAutoplay(const game::AutoPlayer& bot, double wallSeconds) {
+    const double sim = cv::Time::realtimeSinceStartup();
+    const game::AutoPlayStatus s = game::AutoPlayer::Status();
+    const cv::Scene sc = cv::SceneManager::GetActiveScene();
+    std::printf(
+        "autoplay: level=%d name=%s outcome=%s stars=%d kills=%d lives=%d money=%d "
+        "sim=%.1f wall=%.1f ratio=%.1f\n",
+        sc.buildIndex, sc.name.c_str(),
+        bot.done() ? bot.outcome().c_str() : (g_stop ? "stopped" : "timeout"), s.stars, s.kills,
+        s.lives, s.money, sim, wallSeconds, wallSeconds > 0 ? sim / wallSeconds : 0.0);
+    std::fflush(stdout);
+}
+
+// Frames until a limit, a stop, a quit or an error (none when `code` already fails the run);
+// the exit code.
+int RunFrames(cv::World& world, cv::DesktopApp* desktop, const Options& o, game::AutoPlayer* bot,
+              int code) {
+    const float dt = static_cast<float>(o.fixedDt);
+    const auto wallStart = std::chrono::steady_clock::now();
+    // A bot that never finishes still stops: an hour of play is far past any level.
+    const double botLimit = 3600;
+    long frame = 0;
+    FrameLog frameLog(o.frameLog);
+    while (code == 0 && !g_stop && !world.quitRequested()) {
+        if (o.frames && frame >= *o.frames) break;
+        if (o.seconds && cv::Time::realtimeSinceStartup() >= *o.seconds - 1e-9) break;
+        if (bot && (bot->done() || cv::Time::realtimeSinceStartup() >= botLimit)) break;
+        if (desktop && !desktop->BeginFrame()) break;
+        try {
+            // Fast-forward runs more whole frames per drawn one, never longer ones.
+            const int steps = desktop ? std::clamp(game::UI_FastForward::_Speed, 1, 4) : 1;
+            for (int i = 0; i < steps && !world.quitRequested(); ++i)
+                world.Step(desktop && !o.fixedStep ? desktop->frameSeconds() : dt);
+        } catch (const cv::LoadError& e) {
+            std::fprintf(stderr, "cindervault: %s\n", e.what());
+            code = 1;
+        }
+        if (desktop) desktop->EndFrame();
+        frameLog.EndFrame(frame);
+        ++frame;
+    }
+    if (bot)
+        ReportAutoplay(
+            *bot,
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count());
+    return code;
+}
+
+// The world and its services, the first scene, the frames, then what the run leaves behind
+// (screenshot, recording, state dump). The exit code.
+int Play(const Options& o, const cv::DataDirs& dirs, cv::DesktopApp* desktop) {
+    int code = 0;
+    cv::World world({.seed = o.seed, .fixedDelta = 0.02f});
+    cv::AddGameServices(world, {.navCache = dirs.cache / "navmesh",
+                                .render = desktop ? desktop->CreateRenderBackend() : nullptr,
+                                .soundDevice = !o.headless,
+                                .platform = [&o](cv::World& w) {
+                                    w.AddSystem<sdk::AdsSystem>(std::make_unique<sdk::LocalAds>(
+                                        sdk::AdsSettings::FromSettings().local, o.seed));
+                                }});
+    auto& input = *world.GetSystem<cv::InputSystem>();
+    if (desktop) desktop->AttachInput(input);
+    cv::Device::SetHeadless(o.headless);
+    game::AutoPlayer* bot = nullptr;
+    if (o.autoplay)
+        bot = static_cast<game::AutoPlayer*>(
+            &input.AddSource(std::make_unique<game::AutoPlayer>(o.progress)));
+    try {
+        if (o.input) input.AddScript(*o.input);
+        if (o.record) input.StartRecording(*o.record);
+    } catch (const cv::LoadError& e) {
+        std::fprintf(stderr, "cindervault: %s\n", e.what());
+        code = 1;
+    }
+    AddStateSections();
+
+    // Headless runs wait for their background loads, so a run repeats exactly.
+    cv::SceneManager::SetDeterministicAsync(o.headless);
+    cv::SceneManager::LoadScene(o.scene);
+    world.GetSystem<cv::SceneSystem>()->ProcessPending();
+    if (code == 0 && !cv::SceneManager::GetActiveScene().IsValid()) {
+        std::fprintf(stderr, "cindervault: cannot start in scene %d: %s\n", o.scene,
+                     cv::SceneManager::lastError().c_str());
+        code = 1;
+    }
+    code = RunFrames(world, desktop, o, bot, code);
+
+    if (o.screenshot) {
+        std::string err;
+        if (!desktop) {
+            std::fprintf(stderr, "cindervault: --screenshot needs a window\n");
+            code = 1;
+        } else if (!desktop->Screenshot(*o.screenshot, &err)) {
+            std::fprintf(stderr, "cindervault: %s\n", err.c_str());
+            code = 1;
+        }
+    }
+    if (o.record && !input.StopRecording()) {
+        std::fprintf(stderr, "cindervault: cannot write the recording: %s\n",
+                     input.recordError().c_str());
+        code = 1;
+    }
+    if (o.dumpState && !cv::StateDump::WriteFile(*o.dumpState)) code = 1;
+    return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    game::RegisterGameTypes();
+    Options o;
+    if (std::optional<int> exit = ParseArgs(argc, argv, o)) return *exit;
 
     cv::DataDirs dirs = cv::DataDirs::Resolve(o.dataDir);
     try {
@@ -269,36 +429,16 @@ int main(int argc, char** argv) {
     cv::DesktopSettings& settings = cv::DesktopSettings::Current();
     settings.Load(dirs.config / "settings.json");
     if (!o.size && settings.width() > 0) {
-        win.width = settings.width();
-        win.height = settings.height();
+        o.window.width = settings.width();
+        o.window.height = settings.height();
     }
-    win.fitDisplay = !o.size;
+    o.window.fitDisplay = !o.size;
 
     cv::Resources::SetRoot(o.assets);
     if (logFile) logFile << "game data: " << o.assets << '\n';
     // Declared before the world, so the world (and its GL backend) goes first.
     std::unique_ptr<cv::DesktopApp> desktop;
-    if (!o.headless) {
-        std::string err;
-        if (!cv::DisplayAvailable()) {
-            std::puts("cindervault: no display found: running headless");
-            std::fflush(stdout);
-        } else {
-            try {
-                desktop = cv::DesktopApp::Open({.window = win,
-                                                .maxFps = o.maxFps,
-                                                .screenshotDir = dirs.data / "screenshots",
-                                                .userSettings = dirs.config / "settings.json"},
-                                               &err);
-            } catch (const cv::LoadError& e) {
-                std::fprintf(stderr, "cindervault: %s\n", e.what());
-                return 1;
-            }
-            if (!desktop)
-                std::printf("cindervault: no window (%s): running headless\n", err.c_str());
-        }
-        o.headless = !desktop;
-    }
+    if (!OpenDesktop(o, dirs, desktop)) return 1;
     try {
         cv::Prefs::Open(dirs.data / cv::kPrefsFileName);
     } catch (const std::exception& e) {
@@ -321,105 +461,7 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, OnSignal);
     int code = 0;
     try {
-        cv::World world({.seed = o.seed, .fixedDelta = 0.02f});
-        cv::AddGameServices(world, {.navCache = dirs.cache / "navmesh",
-                                    .render = desktop ? desktop->CreateRenderBackend() : nullptr,
-                                    .soundDevice = !o.headless,
-                                    .platform = [&o](cv::World& w) {
-                                        w.AddSystem<sdk::AdsSystem>(std::make_unique<sdk::LocalAds>(
-                                            sdk::AdsSettings::FromSettings().local, o.seed));
-                                    }});
-        auto& input = *world.GetSystem<cv::InputSystem>();
-        if (desktop) desktop->AttachInput(input);
-        cv::StateDump::Add("prefs", PrefsJson);
-        cv::StateDump::Add("frame", [] { return cv::Json(cv::Time::frameCount()); });
-        cv::StateDump::Add("time", [] { return cv::Json(cv::Time::time()); });
-        cv::StateDump::Add("realtime", [] { return cv::Json(cv::Time::realtimeSinceStartup()); });
-        cv::StateDump::Add("timeScale", [] { return cv::Json(cv::Time::timeScale()); });
-        cv::StateDump::Add("input", cv::InputSystem::StateJson);
-        cv::StateDump::Add("device", cv::Device::StateJson);
-        cv::Device::SetHeadless(o.headless);
-        game::AutoPlayer* bot = nullptr;
-        if (o.autoplay)
-            bot = static_cast<game::AutoPlayer*>(
-                &input.AddSource(std::make_unique<game::AutoPlayer>(o.progress)));
-        try {
-            if (o.input) input.AddScript(*o.input);
-            if (o.record) input.StartRecording(*o.record);
-        } catch (const cv::LoadError& e) {
-            std::fprintf(stderr, "cindervault: %s\n", e.what());
-            code = 1;
-        }
-        cv::StateDump::Add("scene", [] {
-            cv::Scene sc = cv::SceneManager::GetActiveScene();
-            return cv::Json{{"buildIndex", sc.buildIndex}, {"name", sc.name}};
-        });
-        if (!cv::StateDump::Collect().contains("game"))
-            cv::StateDump::Add("game", [] { return cv::Json::object(); });
-
-        // Headless runs wait for their background loads, so a run repeats exactly.
-        cv::SceneManager::SetDeterministicAsync(o.headless);
-        cv::SceneManager::LoadScene(o.scene);
-        world.GetSystem<cv::SceneSystem>()->ProcessPending();
-        if (code == 0 && !cv::SceneManager::GetActiveScene().IsValid()) {
-            std::fprintf(stderr, "cindervault: cannot start in scene %d: %s\n", o.scene,
-                         cv::SceneManager::lastError().c_str());
-            code = 1;
-        }
-        const float dt = static_cast<float>(o.fixedDt);
-        const auto wallStart = std::chrono::steady_clock::now();
-        // A bot that never finishes still stops: an hour of play is far past any level.
-        const double botLimit = 3600;
-        long frame = 0;
-        FrameLog frameLog(o.frameLog);
-        while (code == 0 && !g_stop && !world.quitRequested()) {
-            if (o.frames && frame >= *o.frames) break;
-            if (o.seconds && cv::Time::realtimeSinceStartup() >= *o.seconds - 1e-9) break;
-            if (bot && (bot->done() || cv::Time::realtimeSinceStartup() >= botLimit)) break;
-            if (desktop && !desktop->BeginFrame()) break;
-            try {
-                // Fast-forward runs more whole frames per drawn one, never longer ones.
-                const int steps = desktop ? std::clamp(game::UI_FastForward::_Speed, 1, 4) : 1;
-                for (int i = 0; i < steps && !world.quitRequested(); ++i)
-                    world.Step(desktop && !fixedStep ? desktop->frameSeconds() : dt);
-            } catch (const cv::LoadError& e) {
-                std::fprintf(stderr, "cindervault: %s\n", e.what());
-                code = 1;
-            }
-            if (desktop) desktop->EndFrame();
-            frameLog.EndFrame(frame);
-            ++frame;
-        }
-        if (bot) {
-            const double wall =
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-            const double sim = cv::Time::realtimeSinceStartup();
-            const game::AutoPlayStatus s = game::AutoPlayer::Status();
-            const cv::Scene sc = cv::SceneManager::GetActiveScene();
-            std::printf(
-                "autoplay: level=%d name=%s outcome=%s stars=%d kills=%d lives=%d money=%d "
-                "sim=%.1f wall=%.1f ratio=%.1f\n",
-                sc.buildIndex, sc.name.c_str(),
-                bot->done() ? bot->outcome().c_str() : (g_stop ? "stopped" : "timeout"), s.stars,
-                s.kills, s.lives, s.money, sim, wall, wall > 0 ? sim / wall : 0.0);
-            std::fflush(stdout);
-        }
-        if (o.screenshot) {
-            std::string err;
-            if (!desktop) {
-                std::fprintf(stderr, "cindervault: --screenshot needs a window\n");
-                code = 1;
-            } else if (!desktop->Screenshot(*o.screenshot, &err)) {
-                std::fprintf(stderr, "cindervault: %s\n", err.c_str());
-                code = 1;
-            }
-        }
-        if (o.record && !input.StopRecording()) {
-            std::fprintf(stderr, "cindervault: cannot write the recording: %s\n",
-                         input.recordError().c_str());
-            code = 1;
-        }
-        if (o.dumpState && !cv::StateDump::WriteFile(*o.dumpState)) code = 1;
+        code = Play(o, dirs, desktop.get());
     } catch (const std::exception& e) {
         // A bad settings file or a failure no frame could recover from.
         std::fprintf(stderr, "cindervault: %s\n", e.what());

@@ -141,16 +141,10 @@ bool PlanGrid(const NavMeshBuildInput& in, const NavMeshSettings& s, TileGrid& g
     return true;
 }
 
-bool BuildTileLayers(const NavMeshBuildInput& in, const NavMeshSettings& s,
-                     dtTileCacheCompressor& comp, TileGrid& grid, std::vector<LayerBlob>& out,
-                     std::string& error) {
-    out.clear();
-    if (!PlanGrid(in, s, grid, error)) return false;
-    Vec3 bmin, bmax;
-    in.Bounds(bmin, bmax);
-    bmin.y -= s.cellHeight;
-    bmax.y += s.agentHeight;
+namespace {
 
+// Recast's settings for one tile of `s`'s size; bounds are set per tile.
+rcConfig TileConfig(const NavMeshSettings& s) {
     rcConfig cfg;
     std::memset(&cfg, 0, sizeof cfg);
     cfg.cs = s.cellSize;
@@ -166,18 +160,23 @@ bool BuildTileLayers(const NavMeshBuildInput& in, const NavMeshSettings& s,
     cfg.borderSize = cfg.walkableRadius + 3;
     cfg.width = cfg.tileSize + cfg.borderSize * 2;
     cfg.height = cfg.width;
-    if ((bmax.y - bmin.y) / s.cellHeight > RC_SPAN_MAX_HEIGHT) {
-        error = "the level is too tall for the cell height";
-        return false;
-    }
+    return cfg;
+}
 
-    const float tcs = s.tileSize * s.cellSize;
-    const float border = cfg.borderSize * s.cellSize;
+// The input's triangles (with their area: walkable or not) and solid pieces by the tiles
+// they reach, bordered as each tile's heightfield is.
+struct TileBins {
+    std::vector<unsigned char> areas;      // per triangle
+    std::vector<std::vector<int>> tris;    // per tile: triangle indices
+    std::vector<std::vector<int>> solids;  // per tile: piece indices
+};
 
-    // Triangles and solids per tile, bordered as the tile's heightfield is.
+TileBins BinByTile(const NavMeshBuildInput& in, const NavMeshSettings& s, const TileGrid& grid,
+                   const Vec3& bmin, float tcs, float border) {
+    TileBins bins;
     const int ntiles = grid.width * grid.height;
-    std::vector<std::vector<int>> tris(ntiles);
-    std::vector<std::vector<int>> solids(ntiles);
+    bins.tris.resize(ntiles);
+    bins.solids.resize(ntiles);
     auto tileRange = [&](float mnx, float mnz, float mxx, float mxz, auto&& add) {
         int tx0 = std::max(0, int(std::floor((mnx - border - bmin.x) / tcs)));
         int tx1 = std::min(grid.width - 1, int(std::floor((mxx + border - bmin.x) / tcs)));
@@ -187,32 +186,127 @@ bool BuildTileLayers(const NavMeshBuildInput& in, const NavMeshSettings& s,
             for (int tx = tx0; tx <= tx1; ++tx) add(tz * grid.width + tx);
     };
     const int ntris = in.triangleCount();
-    std::vector<unsigned char> areas(ntris);
+    bins.areas.resize(ntris);
     const float cosSlope = std::cos(s.agentSlope * kDeg2Rad);
     for (int t = 0; t < ntris; ++t) {
         const Vec3& a = in.verts[in.indices[t * 3]];
         const Vec3& b = in.verts[in.indices[t * 3 + 1]];
         const Vec3& c = in.verts[in.indices[t * 3 + 2]];
-        areas[t] = WalkableTriangle(a, b, c, cosSlope) ? RC_WALKABLE_AREA : RC_NULL_AREA;
+        bins.areas[t] = WalkableTriangle(a, b, c, cosSlope) ? RC_WALKABLE_AREA : RC_NULL_AREA;
         tileRange(std::min({a.x, b.x, c.x}), std::min({a.z, b.z, c.z}), std::max({a.x, b.x, c.x}),
-                  std::max({a.z, b.z, c.z}), [&](int tile) { tris[tile].push_back(t); });
+                  std::max({a.z, b.z, c.z}), [&](int tile) { bins.tris[tile].push_back(t); });
     }
     for (size_t i = 0; i < in.pieces.size(); ++i) {
         const auto& p = in.pieces[i];
         if (p.solid)
             tileRange(p.min.x, p.min.z, p.max.x, p.max.z,
-                      [&](int tile) { solids[tile].push_back(int(i)); });
+                      [&](int tile) { bins.solids[tile].push_back(int(i)); });
     }
+    return bins;
+}
 
-    rcContext ctx(false);
-    const float* verts = Ptr(in.verts[0]);
-    const int nverts = int(in.verts.size());
+// One tile's voxel layers: its triangles rasterised, its solids filled, filtered, eroded by
+// the agent's radius and cut into layers. Null with `error` on a failure.
+RcPtr<rcHeightfieldLayerSet> VoxelLayers(rcContext& ctx, const rcConfig& tc,
+                                         const NavMeshBuildInput& in, const TileBins& bins,
+                                         int tile, std::string& error) {
+    RcPtr<rcHeightfield> hf(rcAllocHeightfield());
+    if (!hf ||
+        !rcCreateHeightfield(&ctx, *hf, tc.width, tc.height, tc.bmin, tc.bmax, tc.cs, tc.ch)) {
+        error = "out of memory for a heightfield";
+        return nullptr;
+    }
     std::vector<int> tileTris;
     std::vector<unsigned char> tileAreas;
+    for (int t : bins.tris[tile]) {
+        tileTris.insert(tileTris.end(), in.indices.begin() + t * 3, in.indices.begin() + t * 3 + 3);
+        tileAreas.push_back(bins.areas[t]);
+    }
+    if (!rcRasterizeTriangles(&ctx, Ptr(in.verts[0]), int(in.verts.size()), tileTris.data(),
+                              tileAreas.data(), int(tileAreas.size()), *hf, tc.walkableClimb)) {
+        error = "rasterising failed";
+        return nullptr;
+    }
+    for (int pi : bins.solids[tile]) FillSolid(ctx, *hf, in, in.pieces[pi], tc.walkableClimb);
+
+    rcFilterLowHangingWalkableObstacles(&ctx, tc.walkableClimb, *hf);
+    rcFilterLedgeSpans(&ctx, tc.walkableHeight, tc.walkableClimb, *hf);
+    rcFilterWalkableLowHeightSpans(&ctx, tc.walkableHeight, *hf);
+
+    RcPtr<rcCompactHeightfield> chf(rcAllocCompactHeightfield());
+    RcPtr<rcHeightfieldLayerSet> lset(rcAllocHeightfieldLayerSet());
+    if (!chf || !lset ||
+        !rcBuildCompactHeightfield(&ctx, tc.walkableHeight, tc.walkableClimb, *hf, *chf) ||
+        !rcErodeWalkableArea(&ctx, tc.walkableRadius, *chf) ||
+        !rcBuildHeightfieldLayers(&ctx, *chf, tc.borderSize, tc.walkableHeight, *lset)) {
+        error = "building voxel layers failed";
+        return nullptr;
+    }
+    return lset;
+}
+
+// Tile (tx, tz)'s layers packed for the tile cache onto `out`.
+bool PackLayers(const rcHeightfieldLayerSet& lset, int tx, int tz, const NavMeshSettings& s,
+                dtTileCacheCompressor& comp, std::vector<LayerBlob>& out, std::string& error) {
+    for (int i = 0; i < lset.nlayers; ++i) {
+        const rcHeightfieldLayer& l = lset.layers[i];
+        dtTileCacheLayerHeader h;
+        h.magic = DT_TILECACHE_MAGIC;
+        h.version = DT_TILECACHE_VERSION;
+        h.tx = tx;
+        h.ty = tz;
+        h.tlayer = i;
+        dtVcopy(h.bmin, l.bmin);
+        dtVcopy(h.bmax, l.bmax);
+        // Span tops sit one cell above the surface they came from.
+        h.bmin[1] -= s.cellHeight;
+        h.bmax[1] -= s.cellHeight;
+        h.width = (unsigned char)l.width;
+        h.height = (unsigned char)l.height;
+        h.minx = (unsigned char)l.minx;
+        h.maxx = (unsigned char)l.maxx;
+        h.miny = (unsigned char)l.miny;
+        h.maxy = (unsigned char)l.maxy;
+        h.hmin = (unsigned short)l.hmin;
+        h.hmax = (unsigned short)l.hmax;
+        LayerBlob blob;
+        if (dtStatusFailed(dtBuildTileCacheLayer(&comp, &h, l.heights, l.areas, l.cons, &blob.data,
+                                                 &blob.size))) {
+            error = "packing a voxel layer failed";
+            return false;
+        }
+        out.push_back(blob);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool BuildTileLayers(const NavMeshBuildInput& in, const NavMeshSettings& s,
+                     dtTileCacheCompressor& comp, TileGrid& grid, std::vector<LayerBlob>& out,
+                     std::string& error) {
+    out.clear();
+    if (!PlanGrid(in, s, grid, error)) return false;
+    Vec3 bmin, bmax;
+    in.Bounds(bmin, bmax);
+    bmin.y -= s.cellHeight;
+    bmax.y += s.agentHeight;
+
+    const rcConfig cfg = TileConfig(s);
+    if ((bmax.y - bmin.y) / s.cellHeight > RC_SPAN_MAX_HEIGHT) {
+        error = "the level is too tall for the cell height";
+        return false;
+    }
+
+    const float tcs = s.tileSize * s.cellSize;
+    const float border = cfg.borderSize * s.cellSize;
+    const TileBins bins = BinByTile(in, s, grid, bmin, tcs, border);
+
+    rcContext ctx(false);
     for (int tz = 0; tz < grid.height; ++tz)
         for (int tx = 0; tx < grid.width; ++tx) {
             const int tile = tz * grid.width + tx;
-            if (tris[tile].empty()) continue;
+            if (bins.tris[tile].empty()) continue;
             if (StopRequested()) {
                 error = "stopped";
                 FreeBlobs(out);
@@ -226,71 +320,10 @@ bool BuildTileLayers(const NavMeshBuildInput& in, const NavMeshSettings& s,
             tc.bmax[1] = bmax.y;
             tc.bmax[2] = bmin.z + (tz + 1) * tcs + border;
 
-            RcPtr<rcHeightfield> hf(rcAllocHeightfield());
-            if (!hf || !rcCreateHeightfield(&ctx, *hf, tc.width, tc.height, tc.bmin, tc.bmax, tc.cs,
-                                            tc.ch)) {
-                error = "out of memory for a heightfield";
+            RcPtr<rcHeightfieldLayerSet> lset = VoxelLayers(ctx, tc, in, bins, tile, error);
+            if (!lset || !PackLayers(*lset, tx, tz, s, comp, out, error)) {
                 FreeBlobs(out);
                 return false;
-            }
-            tileTris.clear();
-            tileAreas.clear();
-            for (int t : tris[tile]) {
-                tileTris.insert(tileTris.end(), in.indices.begin() + t * 3,
-                                in.indices.begin() + t * 3 + 3);
-                tileAreas.push_back(areas[t]);
-            }
-            if (!rcRasterizeTriangles(&ctx, verts, nverts, tileTris.data(), tileAreas.data(),
-                                      int(tileAreas.size()), *hf, tc.walkableClimb)) {
-                error = "rasterising failed";
-                FreeBlobs(out);
-                return false;
-            }
-            for (int pi : solids[tile]) FillSolid(ctx, *hf, in, in.pieces[pi], tc.walkableClimb);
-
-            rcFilterLowHangingWalkableObstacles(&ctx, tc.walkableClimb, *hf);
-            rcFilterLedgeSpans(&ctx, tc.walkableHeight, tc.walkableClimb, *hf);
-            rcFilterWalkableLowHeightSpans(&ctx, tc.walkableHeight, *hf);
-
-            RcPtr<rcCompactHeightfield> chf(rcAllocCompactHeightfield());
-            RcPtr<rcHeightfieldLayerSet> lset(rcAllocHeightfieldLayerSet());
-            if (!chf || !lset ||
-                !rcBuildCompactHeightfield(&ctx, tc.walkableHeight, tc.walkableClimb, *hf, *chf) ||
-                !rcErodeWalkableArea(&ctx, tc.walkableRadius, *chf) ||
-                !rcBuildHeightfieldLayers(&ctx, *chf, tc.borderSize, tc.walkableHeight, *lset)) {
-                error = "building voxel layers failed";
-                FreeBlobs(out);
-                return false;
-            }
-            for (int i = 0; i < lset->nlayers; ++i) {
-                const rcHeightfieldLayer& l = lset->layers[i];
-                dtTileCacheLayerHeader h;
-                h.magic = DT_TILECACHE_MAGIC;
-                h.version = DT_TILECACHE_VERSION;
-                h.tx = tx;
-                h.ty = tz;
-                h.tlayer = i;
-                dtVcopy(h.bmin, l.bmin);
-                dtVcopy(h.bmax, l.bmax);
-                // Span tops sit one cell above the surface they came from.
-                h.bmin[1] -= s.cellHeight;
-                h.bmax[1] -= s.cellHeight;
-                h.width = (unsigned char)l.width;
-                h.height = (unsigned char)l.height;
-                h.minx = (unsigned char)l.minx;
-                h.maxx = (unsigned char)l.maxx;
-                h.miny = (unsigned char)l.miny;
-                h.maxy = (unsigned char)l.maxy;
-                h.hmin = (unsigned short)l.hmin;
-                h.hmax = (unsigned short)l.hmax;
-                LayerBlob blob;
-                if (dtStatusFailed(dtBuildTileCacheLayer(&comp, &h, l.heights, l.areas, l.cons,
-                                                         &blob.data, &blob.size))) {
-                    error = "packing a voxel layer failed";
-                    FreeBlobs(out);
-                    return false;
-                }
-                out.push_back(blob);
             }
         }
     if (out.empty()) {

@@ -76,6 +76,15 @@ class GameServices {
   protected:
     // Queues `answer` to run from Pump after `delaySeconds` of real time (0: the next pump).
     void Post(std::function<void()> answer, double delaySeconds = 0);
+    // The usual answer: `done(args...)` from Pump, when the caller gave a `done`.
+    template <class Callback, class... Args>
+    void Answer(Callback done, double delaySeconds, Args... args) {
+        Post(
+            [done = std::move(done), ... args = std::move(args)] {
+                if (done) done(args...);
+            },
+            delaySeconds);
+    }
 
   private:
     struct Item {

@@ -264,11 +264,7 @@ void LocalServices::OpenWithAutomaticConflictResolution(const std::string& fileN
         status = RequestStatus::InternalError;  // damaged: refused, left as it is
     }
     if (!err.empty()) cv::Log::Warn("game services: {}", err);
-    Post(
-        [status, game, done = std::move(done)] {
-            if (done) done(status, game);
-        },
-        kAnswerDelay);
+    Answer(std::move(done), kAnswerDelay, status, game);
 }
 
 void LocalServices::ReadBinaryData(const SavedGame& game, Read done) {
@@ -278,11 +274,7 @@ void LocalServices::ReadBinaryData(const SavedGame& game, Read done) {
     if (!err.empty()) cv::Log::Warn("game services: {}", err);
     RequestStatus status = f ? RequestStatus::Success : RequestStatus::Failure;
     std::vector<uint8_t> data = f ? std::move(f->data) : std::vector<uint8_t>();
-    Post(
-        [status, data = std::move(data), done = std::move(done)] {
-            if (done) done(status, data);
-        },
-        kAnswerDelay);
+    Answer(std::move(done), kAnswerDelay, status, std::move(data));
 }
 
 void LocalServices::CommitUpdate(const SavedGame& game, const SavedGameUpdate& update,
@@ -321,11 +313,7 @@ void LocalServices::CommitUpdate(const SavedGame& game, const SavedGameUpdate& u
         openedVersion_.erase(game.fileName);
     }
     if (!err.empty()) cv::Log::Warn("game services: {}", err);
-    Post(
-        [status, result, done = std::move(done)] {
-            if (done) done(status, result);
-        },
-        kAnswerDelay);
+    Answer(std::move(done), kAnswerDelay, status, result);
 }
 
 void LocalServices::DeleteSave(const std::string& name) {
@@ -390,9 +378,7 @@ void LocalServices::ReportScore(int64_t score, const std::string& leaderboardId,
         sqlite3_finalize(st);
         if (!ok) cv::Log::Warn("game services: cannot keep the score in the leaderboard");
     }
-    Post([ok, done = std::move(done)] {
-        if (done) done(ok);
-    });
+    Answer(std::move(done), 0, ok);
 }
 
 std::vector<std::pair<std::string, int64_t>> LocalServices::TopScores(

@@ -38,12 +38,7 @@ void ScriptedServices::OpenWithAutomaticConflictResolution(const std::string& fi
         }
         game.fileName = fileName;
     }
-    RequestStatus s = openStatus;
-    Post(
-        [s, game, done = std::move(done)] {
-            if (done) done(s, game);
-        },
-        delaySeconds);
+    Answer(std::move(done), delaySeconds, openStatus, game);
 }
 
 void ScriptedServices::ShowSelectSavedGameUI(const std::string& title, unsigned maxEntries, bool,
@@ -56,24 +51,14 @@ void ScriptedServices::ShowSelectSavedGameUI(const std::string& title, unsigned 
         game.fileName = selectedName;
     else if (!cloud.empty())
         game = cloud.begin()->second.meta, game.fileName = cloud.begin()->first;
-    SelectStatus s = selectStatus;
-    Post(
-        [s, game, done = std::move(done)] {
-            if (done) done(s, game);
-        },
-        delaySeconds);
+    Answer(std::move(done), delaySeconds, selectStatus, game);
 }
 
 void ScriptedServices::ReadBinaryData(const SavedGame& game, Read done) {
     calls.push_back("Read " + game.fileName);
     std::vector<uint8_t> data;
     if (auto it = cloud.find(game.fileName); it != cloud.end()) data = it->second.data;
-    RequestStatus s = readStatus;
-    Post(
-        [s, data, done = std::move(done)] {
-            if (done) done(s, data);
-        },
-        delaySeconds);
+    Answer(std::move(done), delaySeconds, readStatus, std::move(data));
 }
 
 void ScriptedServices::CommitUpdate(const SavedGame& game, const SavedGameUpdate& update,
@@ -87,21 +72,13 @@ void ScriptedServices::CommitUpdate(const SavedGame& game, const SavedGameUpdate
         result.playedMillis = update.playedMillis;
         cloud[game.fileName] = {result, data, update.coverPng};
     }
-    Post(
-        [s, result, done = std::move(done)] {
-            if (done) done(s, result);
-        },
-        delaySeconds);
+    Answer(std::move(done), delaySeconds, s, result);
 }
 
 void ScriptedServices::ReportScore(int64_t score, const std::string& leaderboardId, Done done) {
     calls.push_back("ReportScore");
     scores.emplace_back(score, leaderboardId);
-    Post(
-        [done = std::move(done)] {
-            if (done) done(true);
-        },
-        delaySeconds);
+    Answer(std::move(done), delaySeconds, true);
 }
 
 }  // namespace sdk

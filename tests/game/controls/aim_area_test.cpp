@@ -21,10 +21,10 @@ class AimArea : public ControlsWorld {
     // Holds finger 0 on the aim area, `radii` radii up from its centre.
     void Hold(float radii) {
         if (!held_) Began(0, At(kAim) + Vec2{0, 0.2f * R()});
-        Frame();
+        Frames();
         held_ = true;
         Moved(0, At(kAim) + Vec2{0, radii * R()});
-        Frame();
+        Frames();
     }
     bool Marker() { return Find(kMarker)->GetComponent<cv::Image>()->enabled(); }
     cv::LineRenderer* AimLine() {
@@ -59,7 +59,7 @@ TEST_F(AimArea, TriggerAtTheRimByWeaponState) {
         SetWeapon(c.clips, c.ammo, c.hitPower, 0);
         for (int frame = 0; frame < 2; ++frame) {
             ClearBools();
-            Frame();
+            Frames();
             EXPECT_EQ(Bool("Fire"), c.fire);
             EXPECT_EQ(Bool("Reload"), c.reload);
             EXPECT_EQ(Clicked(), c.clicks);
@@ -76,7 +76,7 @@ TEST_F(AimArea, TriggerAtTheRimByWeaponState) {
     PlayerWeapons::_WeaponThrow = false;
     SetWeapon(5, 30, 10, 0);
     Moved(0, At(kAim) + Vec2{0, 0.5f * R()});
-    Frame();
+    Frames();
     EXPECT_FALSE(Bool("Fire")) << "inside the circle the trigger is released";
     EXPECT_FALSE(Marker());
     EXPECT_FLOAT_EQ(PlayerController::_PlayerMoveSpeed, 0.5f);
@@ -91,11 +91,11 @@ TEST_F(AimArea, AimLineReachesTheFirstObstacle) {
     // Muzzle at z 0.5, the wall's face at z 8.
     EXPECT_NEAR(AimLine()->GetPosition(2).z, 0.5f + 7.5f, 1e-3);
     Find("Wall")->SetActive(false);
-    Frame();
+    Frames();
     EXPECT_EQ(AimLine()->GetPosition(2), (Vec3{0, 0, 20}));
 
     Ended(0);
-    Frame();
+    Frames();
     EXPECT_FALSE(AimLine()->enabled());
     EXPECT_FALSE(Bool("WalkRun"));
     EXPECT_FALSE(Bool("Fire")) << "the release's trigger is taken back in the same frame";
@@ -156,11 +156,11 @@ TEST_F(AimArea, ReleaseAndWidgetThrow) {
         Hold(0.8f);
         ClearBools();
         Ended(0);
-        Frame();
+        Frames();
         EXPECT_TRUE(Bool("Reload"));
         EXPECT_EQ(Bool("Fire"), clips > 0);
         EXPECT_FLOAT_EQ(PlayerController::_PlayerMoveSpeed, 1);
-        Frame(2);
+        Frames(2);
     }
 
     auto* aim = Find(kAim)->GetComponent<UI_PlayerTowards>();

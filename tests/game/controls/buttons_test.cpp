@@ -21,7 +21,7 @@ class Buttons : public ControlsWorld {
     bool Active(const char* path) { return Find(path)->activeInHierarchy(); }
     void Tap(const char* widget) {
         input.Push(cv::TapAction{widget});
-        Frame(2);
+        Frames(2);
     }
     void Zoom() {
         ASSERT_TRUE(cv::InvokeOp(*Find(kSightFire)->GetComponent<UI_Fire>(), "SetZoom"));
@@ -32,9 +32,9 @@ class Buttons : public ControlsWorld {
 // "Fire" off and frees the finger.
 TEST_F(Buttons, HeldFireByWeaponState) {
     FlipView();
-    Frame();
+    Frames();
     Began(2, At(kSightFire));
-    Frame();
+    Frames();
     ASSERT_TRUE(UI_Fire::PointDown);
     EXPECT_EQ(UI_Fire::_Fire_FingerId, 2);
 
@@ -58,7 +58,7 @@ TEST_F(Buttons, HeldFireByWeaponState) {
         PlayerWeapons::_FireEnable = c.gate;
         for (int frame = 0; frame < 2; ++frame) {
             ClearBools();
-            Frame();
+            Frames();
             EXPECT_EQ(Bool("Fire"), c.fire);
             EXPECT_EQ(Bool("Reload"), c.reload);
             EXPECT_EQ(Clicked(), c.clicks);
@@ -67,10 +67,10 @@ TEST_F(Buttons, HeldFireByWeaponState) {
 
     SetWeapon(5, 30, 10, 1);
     PlayerWeapons::_FireEnable = true;
-    Frame();
+    Frames();
     ASSERT_TRUE(Bool("Fire"));
     Ended(2);
-    Frame();
+    Frames();
     EXPECT_FALSE(Bool("Fire"));
     EXPECT_FALSE(UI_Fire::PointDown);
     EXPECT_EQ(UI_Fire::_Fire_FingerId, -1);
@@ -152,7 +152,7 @@ TEST_F(Buttons, ReloadButtonByReserve) {
         const bool reload = ammo > 0 || ammo == -99;
         EXPECT_EQ(Bool("Reload"), reload);
         EXPECT_EQ(anim->IsInState("UI_Reload"), reload);
-        Frame(30);  // the button's animation ends
+        Frames(30);  // the button's animation ends
     }
     EXPECT_EQ(Find("Canvas/Controls/UI_Reload/UI_Clips")->GetComponent<cv::Text>()->text, "0|0")
         << "without \"Weapon00Clips\" the label keeps its text";

@@ -9,9 +9,6 @@
 #include "engine/assets/resources.h"
 #include "engine/assets/scene_loader.h"
 #include "engine/audio/audio_system.h"
-#include "engine/core/random.h"
-#include "engine/core/time.h"
-#include "engine/core/world.h"
 #include "engine/input/input_system.h"
 #include "engine/navigation/nav_mesh_system.h"
 #include "engine/physics/physics_system.h"
@@ -42,25 +39,20 @@ constexpr const char* kRigScene = R"({
   ]
 })";
 
-class ControlsRig : public ::testing::Test {
+class ControlsRig : public cvtest::GameWorldTest {
   protected:
-    static constexpr float kDt = 0.02f;
+    ControlsRig() : GameWorldTest({.seed = 3}) {}
     void SetUp() override {
-        cv::Prefs::DeleteAll();
+        GameWorldTest::SetUp();
         cv::Prefs::SetInt("Weapon00Clips", 12);
-        cv::Time::SetTimeScale(1);
-        cv::Random::InitState(3);
         ResetControlsState();
         cv::SceneLoader::BuildScene(cv::SceneLoader::PrepareScene(
             cv::Resources::root(), cv::Json::parse(kRigScene), "controls_rig.json"));
-        Frame();
+        Frames();
     }
     void TearDown() override {
-        cv::Prefs::DeleteAll();
+        GameWorldTest::TearDown();
         ResetControlsState();
-    }
-    void Frame(int n = 1) {
-        for (int i = 0; i < n; ++i) world.Step(kDt);
     }
     static cv::GameObject* Go(const char* path) {
         cv::GameObject* go = cv::GameObject::Find(path);
@@ -75,13 +67,12 @@ class ControlsRig : public ::testing::Test {
         input.Push(cv::TouchAction{finger, phase, at});
     }
 
-    cv::World world{cv::WorldOptions{1, kDt, 0.1f}};
-    cv::InputSystem& input = world.AddSystem<cv::InputSystem>();
-    cv::EventSystem& events = world.AddSystem<cv::EventSystem>();
-    cv::PhysicsSystem& physics = world.AddSystem<cv::PhysicsSystem>();
-    cv::NavMeshSystem& nav = world.AddSystem<cv::NavMeshSystem>();
-    cv::AnimationSystem& animation = world.AddSystem<cv::AnimationSystem>();
-    cv::AudioSystem& audio = world.AddSystem<cv::AudioSystem>();
+    cv::InputSystem& input = *world.GetSystem<cv::InputSystem>();
+    cv::EventSystem& events = *world.GetSystem<cv::EventSystem>();
+    cv::PhysicsSystem& physics = *world.GetSystem<cv::PhysicsSystem>();
+    cv::NavMeshSystem& nav = *world.GetSystem<cv::NavMeshSystem>();
+    cv::AnimationSystem& animation = *world.GetSystem<cv::AnimationSystem>();
+    cv::AudioSystem& audio = *world.GetSystem<cv::AudioSystem>();
 };
 
 TEST_F(ControlsRig, WeaponsFindTheirDisplayAndTheNormalViewIsOn) {
@@ -101,32 +92,32 @@ TEST_F(ControlsRig, StickWalksAndTheRimFiresThePistol) {
     const cv::Vec3 start = player->position();
     const cv::Vec2 stick = At("UI_PlayerMove");
     Touch(0, cv::TouchPhase::Began, stick);
-    Frame();
+    Frames();
     Touch(0, cv::TouchPhase::Moved, stick + cv::Vec2{0, 30});  // a light push up the screen
-    Frame(25);
+    Frames(25);
     EXPECT_GT(player->position().z - start.z, 1);
     EXPECT_NEAR(player->position().x, start.x, 0.05f);
     Touch(0, cv::TouchPhase::Ended, {});
-    Frame();
+    Frames();
 
     Weapon* pistol = PlayerWeapons::_PlayerWeapon.get();
     ASSERT_NE(pistol, nullptr);
     const int clips = pistol->_clips;
     const cv::Vec2 aim = At("UI_PlayerTowards");
     Touch(1, cv::TouchPhase::Began, aim + cv::Vec2{0, 20});
-    Frame();
+    Frames();
     Touch(1, cv::TouchPhase::Moved, aim + cv::Vec2{0, 300});  // pulled past the rim
-    Frame(25);
+    Frames(25);
     EXPECT_LT(pistol->_clips, clips) << "the pistol's animation fired";
     EXPECT_TRUE(Go("Player/Pistol_bullet_root")->GetComponent<cv::LineRenderer>()->enabled());
     Touch(1, cv::TouchPhase::Ended, {});
-    Frame();
+    Frames();
     EXPECT_FALSE(PlayerController::_Ani->GetBool("Fire"));
 }
 
 TEST_F(ControlsRig, ZoomBringsTheRigsSightCameraIn) {
     input.Push(cv::TapAction{"UI_Zoom"});
-    Frame(2);
+    Frames(2);
     EXPECT_TRUE(PlayerController::_SightCamera);
     cv::Camera* cam = cv::Camera::main();
     ASSERT_NE(cam, nullptr);
@@ -140,10 +131,10 @@ TEST_F(ControlsRig, ZoomBringsTheRigsSightCameraIn) {
     Weapon* pistol = PlayerWeapons::_PlayerWeapon.get();
     const int clips = pistol->_clips;
     Touch(0, cv::TouchPhase::Began, At("UI_sightFire"));
-    Frame(25);
+    Frames(25);
     EXPECT_LT(pistol->_clips, clips);
     Touch(0, cv::TouchPhase::Ended, {});
-    Frame();
+    Frames();
     EXPECT_FALSE(UI_Fire::PointDown);
 }
 

@@ -3,7 +3,7 @@
 // HUD canvas, a player rig with its body animation, muzzle aim line, throw line and sight-view
 // camera, a normal-view camera, the ground, and a wall ahead of the muzzle. The view switch's
 // list gets both cameras added as a level scene does. Fingers are pushed through the input
-// system; each Frame() is one 20 ms frame.
+// system.
 
 #include <gtest/gtest.h>
 
@@ -18,12 +18,8 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/game_object.h"
-#include "engine/core/random.h"
-#include "engine/core/time.h"
-#include "engine/core/world.h"
 #include "engine/input/input_system.h"
 #include "engine/physics/physics_system.h"
-#include "engine/prefs/prefs.h"
 #include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/render_settings.h"
@@ -34,6 +30,7 @@
 #include "game/player/ui_player_move.h"
 #include "game/weapons/player_weapons.h"
 #include "game/weapons/weapon.h"
+#include "tests/support/game_world_test.h"
 
 namespace game::test {
 
@@ -105,14 +102,10 @@ inline constexpr const char* kFixtureScene = R"({
   ]
 })";
 
-class ControlsWorld : public ::testing::Test {
+class ControlsWorld : public cvtest::GameWorldTest {
   protected:
-    static constexpr float kDt = 0.02f;
-
     void SetUp() override {
-        cv::Prefs::DeleteAll();
-        cv::Time::SetTimeScale(1);
-        cv::Random::InitState(7);
+        GameWorldTest::SetUp();
         cv::Input::gyro().enabled = false;
         ResetControlsState();
         BeforeLoad();
@@ -137,19 +130,16 @@ class ControlsWorld : public ::testing::Test {
         PlayerWeapons::_PlayerWeapon = weapon;
         PlayerWeapons::_EmptyFire = click;
 
-        Frame();  // starts: the sticks measure their radius
+        Frames();  // starts: the sticks measure their radius
     }
     void TearDown() override {
-        cv::Prefs::DeleteAll();
+        GameWorldTest::TearDown();
         cv::Input::gyro().enabled = false;
         ResetControlsState();
     }
     // Preferences a test wants read on load.
     virtual void BeforeLoad() {}
 
-    void Frame(int n = 1) {
-        for (int i = 0; i < n; ++i) world.Step(kDt);
-    }
     static cv::GameObject* Find(const char* path) {
         cv::GameObject* go = nullptr;
         for (cv::GameObject* r : cv::World::current().Roots()) {
@@ -195,12 +185,11 @@ class ControlsWorld : public ::testing::Test {
     void FlipView() { Find("Canvas/Controls/UI_Auto_Sight")->SendMessage("SwihtActive"); }
     cv::Transform* PlayerT() const { return Find("Player")->transform(); }
 
-    cv::World world{cv::WorldOptions{1, kDt, 0.1f}};
-    cv::InputSystem& input = world.AddSystem<cv::InputSystem>();
-    cv::EventSystem& events = world.AddSystem<cv::EventSystem>();
-    cv::PhysicsSystem& physics = world.AddSystem<cv::PhysicsSystem>();
-    cv::AnimationSystem& animation = world.AddSystem<cv::AnimationSystem>();
-    cv::AudioSystem& audio = world.AddSystem<cv::AudioSystem>();
+    cv::InputSystem& input = *world.GetSystem<cv::InputSystem>();
+    cv::EventSystem& events = *world.GetSystem<cv::EventSystem>();
+    cv::PhysicsSystem& physics = *world.GetSystem<cv::PhysicsSystem>();
+    cv::AnimationSystem& animation = *world.GetSystem<cv::AnimationSystem>();
+    cv::AudioSystem& audio = *world.GetSystem<cv::AudioSystem>();
 
     cv::Animator* body = nullptr;
     cv::AudioSource* click = nullptr;

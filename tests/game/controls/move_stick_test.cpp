@@ -46,25 +46,25 @@ TEST_F(MoveStick, ClaimRadiusOfEachStick) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.where << " at " << c.radii << " radii");
         Began(finger, Out(At(c.where), c.radii, 0));
-        Frame();
+        Frames();
         // Pulling far out shows who holds the finger: the knob, or the aim sight, moves.
         Moved(finger, Out(At(c.where), 3, 0));
-        Frame();
+        Frames();
         bool stick = UI_PlayerMove::_M_Fingerid == finger;
         bool aim = PlayerController::_PlayerTowards.x > R() / 2;
         EXPECT_EQ(c.where == kStick ? stick : aim, c.taken);
         EXPECT_FALSE(c.where == kStick ? aim : stick) << "the other stick stays free";
         Ended(finger);
-        Frame(40);  // both glide home
+        Frames(40);  // both glide home
         ++finger;
     }
 }
 
 TEST_F(MoveStick, AFingerMovedIntoTheCircleNeverTakesIt) {
     Began(0, Out(At(kStick), 2));
-    Frame();
+    Frames();
     Moved(0, Out(At(kStick), 0.5f));
-    Frame(3);
+    Frames(3);
     EXPECT_EQ(UI_PlayerMove::_M_Fingerid, -1);
     EXPECT_EQ(Local(kKnob), Vec3{});
     EXPECT_EQ(PlayerController::_PlayerMove, Vec3{});
@@ -75,7 +75,7 @@ TEST_F(MoveStick, AFingerMovedIntoTheCircleNeverTakesIt) {
 TEST_F(MoveStick, KnobFollowsTheFingerAndStopsAtTheRim) {
     const Vec2 c = At(kStick);
     Began(3, c + Vec2{30, -40});
-    Frame();
+    Frames();
     EXPECT_EQ(UI_PlayerMove::_M_Fingerid, 3);
     EXPECT_NEAR(Local(kKnob).x, 30, 1e-3);
     EXPECT_NEAR(Local(kKnob).y, -40, 1e-3);
@@ -85,14 +85,14 @@ TEST_F(MoveStick, KnobFollowsTheFingerAndStopsAtTheRim) {
     EXPECT_NEAR(PlayerController::_AniSpeed, 0.75f, 1e-4);
 
     Moved(3, c + Vec2{600, 800});  // 10 radii out, the finger far outside
-    Frame();
+    Frames();
     EXPECT_NEAR(Local(kKnob).x, 60, 1e-3);
     EXPECT_NEAR(Local(kKnob).y, 80, 1e-3);
     EXPECT_NEAR(PlayerController::_PlayerMove.Length(), 0.7f * R(), 1e-3);
     EXPECT_NEAR(PlayerController::_AniSpeed, 1.5f, 1e-4);
 
     Moved(3, c);  // exactly on the centre: the knob stays where it was
-    Frame();
+    Frames();
     EXPECT_NEAR(Local(kKnob).x, 60, 1e-3);
     EXPECT_NEAR(Local(kKnob).y, 80, 1e-3);
 }
@@ -102,26 +102,26 @@ TEST_F(MoveStick, KnobFollowsTheFingerAndStopsAtTheRim) {
 TEST_F(MoveStick, TheHoldingFingerKeepsTheStick) {
     const Vec2 c = At(kStick);
     Began(0, c + Vec2{50, 0});
-    Frame();
+    Frames();
     Began(1, At(kAim) + Vec2{20, 0});  // a second finger on the aim area
     Moved(0, c + Vec2{0, 50});
-    Frame();
+    Frames();
     Moved(1, At(kAim) + Vec2{-60, 0});
-    Frame();
+    Frames();
     EXPECT_EQ(UI_PlayerMove::_M_Fingerid, 0);
     EXPECT_NEAR(Local(kKnob).x, 0, 1e-3);
     EXPECT_NEAR(Local(kKnob).y, 50, 1e-3);
     Ended(1);
-    Frame();
+    Frames();
     EXPECT_EQ(UI_PlayerMove::_M_Fingerid, 0) << "another finger's end does not release it";
     Ended(0);
-    Frame();
+    Frames();
     EXPECT_EQ(UI_PlayerMove::_M_Fingerid, -1);
-    Frame(60);
+    Frames(60);
 
     Began(4, c + Vec2{-20, 0});
     Began(2, c + Vec2{20, 0});
-    Frame();
+    Frames();
     EXPECT_EQ(UI_PlayerMove::_M_Fingerid, 2);
     EXPECT_NEAR(Local(kKnob).x, 20, 1e-3);
 }
@@ -133,19 +133,19 @@ TEST_F(MoveStick, ReleasedKnobAndSightGlideHome) {
     const Vec2 c = At(kStick);
     Began(0, c + Vec2{100, 0});
     Began(1, At(kAim) + Vec2{0, 80});
-    Frame();
+    Frames();
     Touch(0, cv::TouchPhase::Canceled, c + Vec2{100, 0});
-    Frame();
+    Frames();
     EXPECT_EQ(UI_PlayerMove::_M_Fingerid, 0) << "a cancelled touch keeps the stick";
     UI_PlayerMove::_M_Fingerid = -1;  // as if that finger had ended
 
-    Frame();  // finger 1 still down: one glide step
+    Frames();  // finger 1 still down: one glide step
     EXPECT_NEAR(Local(kKnob).x, 90, 1e-3);
     Ended(1);
-    Frame();  // the aim finger lifts: the sight takes one step, the knob another
+    Frames();  // the aim finger lifts: the sight takes one step, the knob another
     EXPECT_NEAR(Local(kKnob).x, 81, 1e-3);
     EXPECT_NEAR(Local(kSight).y, 72, 1e-3);
-    Frame();  // no finger at all: two steps each
+    Frames();  // no finger at all: two steps each
     EXPECT_NEAR(Local(kKnob).x, 81 * 0.81f, 1e-3);
     EXPECT_NEAR(Local(kSight).y, 72 * 0.81f, 1e-3);
     EXPECT_NEAR(PlayerController::_PlayerTowards.z, 72 * 0.81f, 1e-3);

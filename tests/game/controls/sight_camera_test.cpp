@@ -23,17 +23,17 @@ class SightCamera : public ControlsWorld {
   protected:
     void EnterSightView() {
         FlipView();
-        Frame();
+        Frames();
     }
     Vec3 Euler() const { return PlayerT()->localEulerAngles(); }
     // Drags `finger` (already down) by d pixels and runs the frame.
     void Drag(int finger, Vec2 from, Vec2 d) {
         Moved(finger, from + d);
-        Frame();
+        Frames();
     }
     void Gyro(Vec3 rate, Vec3 gravity) {
         input.Push(cv::GyroAction{rate, gravity, std::nullopt});
-        Frame();
+        Frames();
     }
     static constexpr Vec2 kFree{640, 420};  // on no widget, far from both sticks
 };
@@ -57,13 +57,13 @@ TEST_P(Sensitivity, ScalesTouchLook) {
         SC::_CameraSpeed = zoom;
         const Vec3 before = Euler();
         Began(0, kFree);
-        Frame();
+        Frames();
         Drag(0, kFree, {50, 20});
         const float k = 0.2f * SC::_TouchCameraSpeed * zoom;
         EXPECT_NEAR(Diff(Euler().y, before.y), 50 * k, 1e-3);
         EXPECT_NEAR(Diff(Euler().x, before.x - 20 * k), 0, 1e-3) << "up looks up";
         Ended(0);
-        Frame();
+        Frames();
     }
 }
 INSTANTIATE_TEST_SUITE_P(LookPrefs, Sensitivity, testing::Values(0, 1, 2));
@@ -72,7 +72,7 @@ INSTANTIATE_TEST_SUITE_P(LookPrefs, Sensitivity, testing::Values(0, 1, 2));
 TEST_F(SightCamera, PitchIsClampedHeadingIsNot) {
     EnterSightView();
     Began(0, kFree);
-    Frame();
+    Frames();
     Drag(0, kFree, {0, -1000});  // +200 degrees asked
     EXPECT_NEAR(Diff(Euler().x, 60), 0, 1e-3);
     Drag(0, kFree + Vec2{0, -1000}, {0, 2000});
@@ -91,24 +91,24 @@ TEST_F(SightCamera, WhichFingersTurnTheView) {
     Began(0, stick);
     Began(1, reload);
     Began(2, kFree);
-    Frame();
+    Frames();
     ASSERT_EQ(UI_PlayerMove::_M_Fingerid, 0);
     Moved(0, stick + Vec2{40, 0});
     Moved(1, reload + Vec2{10, 0});
-    Frame();
+    Frames();
     EXPECT_NEAR(Diff(Euler().y, 0), 0, 1e-3) << "stick and widget fingers do not look";
     Moved(2, kFree + Vec2{10, 0});
-    Frame();
+    Frames();
     EXPECT_NEAR(Diff(Euler().y, 2), 0, 1e-3);
 
     Began(3, fire);
-    Frame();
+    Frames();
     ASSERT_EQ(UI_Fire::_Fire_FingerId, 3);
     Moved(2, kFree + Vec2{60, 0});
-    Frame();
+    Frames();
     EXPECT_NEAR(Diff(Euler().y, 2), 0, 1e-3) << "only the fire finger looks while it fires";
     Moved(3, fire + Vec2{-20, 0});
-    Frame();
+    Frames();
     EXPECT_NEAR(Diff(Euler().y, -2), 0, 1e-3);
 }
 
@@ -148,11 +148,11 @@ TEST_F(SightCamera, DeadPlayerIsNotTurned) {
     EnterSightView();
     PlayerController::_PlayerStaticLife = 0;
     Began(0, kFree);
-    Frame();
+    Frames();
     Drag(0, kFree, {50, 0});
     EXPECT_NEAR(Diff(Euler().y, 0), 0, 1e-3);
     PlayerController::_PlayerStaticLife = 5;
-    Frame();
+    Frames();
     EXPECT_NEAR(Diff(Euler().y, 10), 0, 1e-3);
 }
 
@@ -163,20 +163,20 @@ TEST_F(SightCamera, RecoilKickAndShake) {
     EnterSightView();
     SC::shakeDir = {0, 0, 0};
     SC::s_c_t_Time = {2, 0.1f, 0.1f};
-    Frame();
+    Frames();
     EXPECT_NEAR(SC::s_c_t_Time.y, 0.08f, 1e-5);
-    Frame();  // this frame's look step shows the first kick
+    Frames();  // this frame's look step shows the first kick
     EXPECT_NEAR(Diff(Euler().x, -0.8f), 0, 1e-3);
-    Frame(10);  // the recoil runs out after 5 steps
+    Frames(10);  // the recoil runs out after 5 steps
     EXPECT_LE(SC::s_c_t_Time.y, 0);
     EXPECT_NEAR(Diff(Euler().x, -4), 0, 1e-3) << "the kick stays";
 
     Began(0, kFree);
-    Frame();
+    Frames();
     Drag(0, kFree, {0, -1000});  // pitch 60
     SC::s_c_t_Time = {1, 0.5f, 0.5f};
-    Frame();
-    Frame();
+    Frames();
+    Frames();
     EXPECT_NEAR(Diff(Euler().x, 45), 0, 1e-3);
 
     SC::shakeDir = {1, -2, 3};
@@ -194,7 +194,7 @@ TEST_F(SightCamera, RecoilKickAndShake) {
     EXPECT_GT(moved, 0);
 
     SC::s_c_t_Time = {1, 0.05f, 0};  // no duration: cleared without a step
-    Frame();
+    Frames();
     EXPECT_EQ(SC::s_c_t_Time, (Vec3{1, 0, 0}));
 }
 
@@ -211,10 +211,10 @@ TEST_F(SightCamera, EnteringAndLeaving) {
     EXPECT_NEAR(Diff(Euler().x, 0), 0, 1e-3);
 
     Began(0, kFree);
-    Frame();
+    Frames();
     Drag(0, kFree, {50, 100});
     Ended(0);
-    Frame();
+    Frames();
     ASSERT_NEAR(Diff(Euler().x, -20), 0, 1e-3);
     FlipView();
     EXPECT_FALSE(PlayerController::_SightCamera);

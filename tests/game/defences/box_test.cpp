@@ -26,7 +26,7 @@ class BoxTest : public BoxWorld {
         box->PutObect(i);
         ASSERT_NE(Held(), nullptr);
         Held()->transform()->SetPosition(at);
-        Frame(2);
+        Frames(2);
         box->Set();
     }
 };
@@ -74,13 +74,13 @@ TEST_F(BoxTest, PlacingPaysAndPickingUpRefundsAndGivesStockBack) {
     const cv::Vec2 onGun = Screen({0, 0.7f, 8});
     M::_GameStart = true;
     Mouse(2, true, onGun);
-    Frame();
+    Frames();
     Mouse(2, false, onGun);
-    Frame();
+    Frames();
     EXPECT_EQ(Held(), nullptr);
     M::_GameStart = false;
     Mouse(2, true, onGun);
-    Frame();
+    Frames();
     Mouse(2, false, onGun);
     ASSERT_NE(Held(), nullptr);
     EXPECT_EQ(Held()->name, "AutoGun");
@@ -110,7 +110,7 @@ TEST_F(BoxTest, SlotPressesConfirmSwapOrDropTheHeldObject) {
     box->Roate();
     EXPECT_NEAR(Held()->transform()->eulerAngles().y, 140, 0.01);
     Held()->transform()->SetPosition({5, 0, 5});
-    Frame(2);
+    Frames(2);
     box->PutObect(7);  // the same kind: confirmed in place
     EXPECT_EQ(Held(), nullptr);
     EXPECT_EQ(M::_Money, 5000 - 200);
@@ -135,13 +135,13 @@ TEST_F(BoxTest, TheProbeRefusesAnOverlappedSpot) {
     rock->AddComponent<cv::BoxCollider>()->size = {2, 1, 2};
     box->PutObect(0);
     Held()->transform()->SetPosition({10, 0, 10});
-    Frame(2);
+    Frames(2);
     EXPECT_FALSE(Held()->GetComponentInChildren<PutPut>()->Putable);
     box->Set();
     ASSERT_NE(Held(), nullptr) << "still held";
     EXPECT_EQ(Held()->transform()->position(), cv::Vec3(0, 0, 0)) << "back under the player";
     EXPECT_EQ(M::_Money, 1000);
-    Frame(2);
+    Frames(2);
     EXPECT_TRUE(Held()->GetComponentInChildren<PutPut>()->Putable);
 }
 
@@ -151,17 +151,17 @@ TEST_F(BoxTest, ADragKeepsTheGrabOffsetNearAndSnapsFar) {
     Held()->transform()->SetPosition({4, 0, 4});
     // Grabbed 1 unit beside its centre and moved 2 units: the object moves 2 units.
     Mouse(0, true, Screen({5, 0, 4}));
-    Frame();
+    Frames();
     MouseTo(Screen({7, 0, 4}));
-    Frame();
+    Frames();
     cv::Vec3 p = Held()->transform()->position();
     EXPECT_NEAR(p.x, 6, 0.05);
     EXPECT_NEAR(p.z, 4, 0.05);
     Mouse(0, false, Screen({7, 0, 4}));
-    Frame();
+    Frames();
     // A press far from it snaps it under the pointer.
     Mouse(0, true, Screen({-8, 0, -3}));
-    Frame();
+    Frames();
     p = Held()->transform()->position();
     EXPECT_NEAR(p.x, -8, 0.05);
     EXPECT_NEAR(p.z, -3, 0.05);
@@ -179,7 +179,7 @@ TEST_F(BoxTest, WeaponSlotsSwitchWeaponsAndFrameTheSelection) {
     cv::Prefs::SetInt("Weapon01Clips", 30);
 
     input.Push(cv::KeyAction{cv::Key::Alpha7, {}});
-    Frame();
+    Frames();
     EXPECT_EQ(PlayerWeapons::_PlayerWeapon->gameObject()->name, "Weapon01");
     const cv::Color yellow{1, 235.0f / 255, 4.0f / 255, 1};
     EXPECT_EQ(FrameOf(6)->color, yellow);

@@ -3,7 +3,7 @@
 // a box of nine slots (image, frame, price label) with the default-weapon button, the placement
 // panel, the player at the origin, a ground on layer 10 and a camera looking straight down
 // from 30 units, so a screen pixel maps to a known ground point. Mouse presses go through the
-// input system; each Frame() is one 20 ms frame.
+// input system.
 
 #include <gtest/gtest.h>
 
@@ -12,14 +12,8 @@
 #include "engine/assets/resources.h"
 #include "engine/assets/scene_loader.h"
 #include "engine/core/game_object.h"
-#include "engine/core/random.h"
-#include "engine/core/time.h"
-#include "engine/core/world.h"
 #include "engine/input/input_system.h"
-#include "engine/physics/physics.h"
 #include "engine/physics/physics_system.h"
-#include "engine/platform/device.h"
-#include "engine/prefs/prefs.h"
 #include "engine/render/camera.h"
 #include "engine/ui/button.h"
 #include "engine/ui/event_system.h"
@@ -31,6 +25,7 @@
 #include "game/level/monster_source.h"
 #include "game/player/player_controller.h"
 #include "game/weapons/player_weapons.h"
+#include "tests/support/game_world_test.h"
 
 namespace game::test {
 
@@ -117,15 +112,12 @@ inline cv::Json BoxFixtureScene() {
                          {{"name", "Set_Del"}, {"components", {rt(0, 0, 1, 1)}}}}}}}}};
 }
 
-class BoxWorld : public ::testing::Test {
+class BoxWorld : public cvtest::GameWorldTest {
   protected:
-    static constexpr float kDt = 0.02f;
+    BoxWorld() : GameWorldTest({.seed = 3}) {}
 
     void SetUp() override {
-        cv::Prefs::DeleteAll();
-        cv::Device::Reset();
-        cv::Time::SetTimeScale(1);
-        cv::Random::InitState(3);
+        GameWorldTest::SetUp();
         ResetBoxState();
         for (const char* owned : {"Weapon00", "Weapon01", "Palisade", "AutoGun", "Slow01"})
             cv::Prefs::SetInt(owned, 1);
@@ -134,19 +126,14 @@ class BoxWorld : public ::testing::Test {
                                                            "box_fixture.json");
         cv::SceneLoader::BuildScene(f);
         box = world.FindObjectOfType<UI_Box>();
-        // As the shipped settings: probes (layer 15) ignore zones and ranges (layer 0).
-        cv::Physics::IgnoreLayerCollision(15, 0);
-        Frame();
+        Frames();
     }
     void TearDown() override {
-        cv::Prefs::DeleteAll();
+        GameWorldTest::TearDown();
         ResetBoxState();
     }
     virtual void BeforeLoad() {}
 
-    void Frame(int n = 1) {
-        for (int i = 0; i < n; ++i) world.Step(kDt);
-    }
     // The screen pixel above a ground point (the camera looks straight down from 30 units).
     cv::Vec2 Screen(cv::Vec3 ground) const {
         cv::Vec3 s = cv::Camera::main()->WorldToScreenPoint(ground);
@@ -177,10 +164,9 @@ class BoxWorld : public ::testing::Test {
         return t ? t->name : "";
     }
 
-    cv::World world{cv::WorldOptions{1, kDt, 0.1f}};
-    cv::InputSystem& input = world.AddSystem<cv::InputSystem>();
-    cv::EventSystem& events = world.AddSystem<cv::EventSystem>();
-    cv::PhysicsSystem& physics = world.AddSystem<cv::PhysicsSystem>();
+    cv::InputSystem& input = *world.GetSystem<cv::InputSystem>();
+    cv::EventSystem& events = *world.GetSystem<cv::EventSystem>();
+    cv::PhysicsSystem& physics = *world.GetSystem<cv::PhysicsSystem>();
     UI_Box* box = nullptr;
 };
 

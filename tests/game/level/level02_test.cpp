@@ -6,35 +6,32 @@
 #include "engine/assets/scene_manager.h"
 #include "engine/navigation/nav_mesh_agent.h"
 #include "engine/navigation/nav_mesh_system.h"
-#include "engine/platform/game_world.h"
 #include "game/monsters/scene_path.h"
 #include "tests/game/level/level_fixture.h"
+#include "tests/support/game_world_test.h"
 
 namespace game {
 namespace {
 
 constexpr int kLevel02 = 2;
 
-struct Level02 : ::testing::Test {
-    cv::World world;
-    cv::NavMeshSystem* nav = nullptr;
+// The game's own settings, physics pairs included.
+struct Level02 : cvtest::GameWorldTest {
+    Level02() : GameWorldTest({.seed = 1}) {}
+    cv::NavMeshSystem* nav = world.GetSystem<cv::NavMeshSystem>();
 
     void SetUp() override {
-        cv::AddGameServices(world);  // the game's own settings, physics pairs included
-        nav = world.GetSystem<cv::NavMeshSystem>();
-        cv::Prefs::DeleteAll();
+        GameWorldTest::SetUp();
         cv::Prefs::SetInt("Level", 1);
         cvtest::ResetLevelState();
-        cv::SceneManager::SetDeterministicAsync(true);
         cv::SceneManager::LoadScene(kLevel02);
         world.Step(cvtest::kLevelDt);  // loads at the end of the frame
         ASSERT_EQ(cv::SceneManager::GetActiveScene().name, "Level02");
         world.Step(cvtest::kLevelDt);  // starts
     }
     void TearDown() override {
-        cv::SceneManager::SetDeterministicAsync(false);
         cvtest::RestoreLevelState();
-        cv::Prefs::DeleteAll();
+        GameWorldTest::TearDown();
     }
 };
 

@@ -29,32 +29,25 @@
 #include "game/level/ui_loding.h"
 #include "game/level/ui_scene00.h"
 #include "tests/input/input_test_util.h"
+#include "tests/support/game_world_test.h"
 
 namespace game {
 namespace {
 
-constexpr float kDt = 0.02f;
-
 // A fresh store and the bundled game data, with the loads of a headless run.
-class Menu : public ::testing::Test {
+class Menu : public cvtest::GameWorldTest {
   protected:
-    cv::World world;
+    Menu() : GameWorldTest({.seed = 1}) {}
 
     void SetUp() override {
-        cv::Prefs::DeleteAll();
-        cv::Device::Reset();
-        cv::Resources::SetRoot(CV_DEFAULT_ASSETS);
-        cv::SceneManager::SetDeterministicAsync(true);
+        GameWorldTest::SetUp();
         UI_Loding::SceneNum = 1;
         UI_Scene00::_ADSSceneNum = 0;
         UI_Scene00::sAutoAuthenticate = true;
     }
     void TearDown() override {
         if (!full_root.empty()) std::filesystem::remove_all(full_root);
-        cv::Resources::SetRoot(CV_DEFAULT_ASSETS);
-        cv::SceneManager::SetDeterministicAsync(false);
-        cv::Prefs::DeleteAll();
-        cv::Time::SetTimeScale(1);
+        GameWorldTest::TearDown();
     }
 
     // The bundled assets with every level index 2..17 in the build (placeholder
@@ -77,12 +70,7 @@ class Menu : public ::testing::Test {
     }
     std::filesystem::path full_root;
 
-    void Load(int buildIndex) {
-        cv::SceneManager::LoadScene(buildIndex);
-        world.GetSystem<cv::SceneSystem>()->ProcessPending();
-        ASSERT_EQ(cv::SceneManager::GetActiveScene().buildIndex, buildIndex)
-            << cv::SceneManager::lastError();
-    }
+    void Load(int buildIndex) { ASSERT_TRUE(LoadScene(buildIndex)); }
     // The menu, started (its first frame has run).
     UI_Scene00& OpenMenu() {
         Load(1);
@@ -389,8 +377,7 @@ TEST_F(Menu, ScrollPositionIsKeptAcrossVisits) {
 // The page's data wiring, tapped as a player would.
 TEST_F(Menu, TappedButtonsReachThePage) {
     UseFullBuild();
-    auto& input = world.AddSystem<cv::InputSystem>();
-    world.AddSystem<cv::EventSystem>();
+    auto& input = *world.GetSystem<cv::InputSystem>();
     OpenMenu();
     input.AddScript(cvtest::Script(R"({"t": 0.1, "tap": "UI_Level3"}
 {"t": 0.3, "tap": "UI_Scene02"}

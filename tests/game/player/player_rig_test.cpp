@@ -22,7 +22,6 @@ class PlayerRigTest : public ArmsWorld {
   protected:
     void SetUp() override {
         ArmsWorld::SetUp();
-        world.AddSystem<cv::NavMeshSystem>();
         clips = Make("UI_Clips")->AddComponent<cv::Text>();
         cv::GameObject* camTpl = cv::Resources::LoadTemplate("Prefabs/Players/CameraRoot");
         cv::GameObject* rigTpl = cv::Resources::LoadTemplate("Prefabs/Players/Player01");
@@ -32,8 +31,6 @@ class PlayerRigTest : public ArmsWorld {
         player = cv::Instantiate(rigTpl, {2, 0, 3}, cv::Quat::Identity());
         Frames(1);
     }
-    void Seconds(float s) { Frames(static_cast<int>(s / kDt + 0.5f)); }
-
     cv::Text* clips = nullptr;
     cv::GameObject* cameraRoot = nullptr;
     cv::GameObject* player = nullptr;
@@ -109,7 +106,6 @@ TEST_F(PlayerRigTest, HoldingFireShootsReloadsAndSwitches) {
 }
 
 TEST_F(PlayerRigTest, TheStickWalksTheBodyOnTheMeshAndNotThroughWalls) {
-    auto& nav = *world.GetSystem<cv::NavMeshSystem>();
     cv::NavMeshBuildInput level;
     level.AddQuad(-10, -10, 10, 10);
     level.AddBox({5, 1.5f, 0}, {1, 3, 20});  // a wall across the way at x = 4.5 .. 5.5

@@ -1,6 +1,6 @@
 #pragma once
-// A headless world with physics and animation for the player's body and weapons, and the
-// shared fields they own put back to their level-start values before each test.
+// A headless game world for the player's body and weapons, and the shared fields they own put
+// back to their level-start values before each test.
 
 #include <gtest/gtest.h>
 
@@ -12,18 +12,14 @@
 #include "engine/animation/animator_controller.h"
 #include "engine/assets/resources.h"
 #include "engine/core/game_object.h"
-#include "engine/core/random.h"
-#include "engine/core/time.h"
-#include "engine/core/world.h"
 #include "engine/physics/physics_system.h"
-#include "engine/platform/device.h"
-#include "engine/prefs/prefs.h"
 #include "game/defences/ui_box.h"
 #include "game/level/monster_source.h"
 #include "game/player/player_controller.h"
 #include "game/player/sight_camera_controller.h"
 #include "game/player/ui_fire.h"
 #include "game/weapons/player_weapons.h"
+#include "tests/support/game_world_test.h"
 
 namespace game::test {
 
@@ -62,25 +58,17 @@ inline void ResetPlayerState() {
     UI_Fire::_Sig = false;
 }
 
-class PlayerWorld : public ::testing::Test {
+class PlayerWorld : public cvtest::GameWorldTest {
   protected:
-    static constexpr float kDt = 0.02f;
-
     void SetUp() override {
-        cv::Prefs::DeleteAll();
-        cv::Device::Reset();
-        cv::Time::SetTimeScale(1);
-        cv::Random::InitState(7);
+        GameWorldTest::SetUp();
         ResetPlayerState();
     }
     void TearDown() override {
-        cv::Prefs::DeleteAll();
+        GameWorldTest::TearDown();
         ResetPlayerState();
     }
 
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) world.Step(kDt);
-    }
     cv::GameObject* Make(const std::string& name, cv::Vec3 pos = {},
                          cv::Transform* parent = nullptr) {
         cv::GameObject* go = world.CreateObject(name, parent);
@@ -106,9 +94,8 @@ class PlayerWorld : public ::testing::Test {
           "layers": [{"name": "Weapon", "states": [{"name": "Idle", "length": 1}]}]})");
     }
 
-    cv::World world{cv::WorldOptions{1, kDt, 0.1f}};
-    cv::PhysicsSystem& physics = world.AddSystem<cv::PhysicsSystem>();
-    cv::AnimationSystem& animation = world.AddSystem<cv::AnimationSystem>();
+    cv::PhysicsSystem& physics = *world.GetSystem<cv::PhysicsSystem>();
+    cv::AnimationSystem& animation = *world.GetSystem<cv::AnimationSystem>();
 };
 
 }  // namespace game::test

@@ -4,36 +4,33 @@
 #include <gtest/gtest.h>
 
 #include "engine/assets/scene_manager.h"
-#include "engine/platform/game_world.h"
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
 #include "game/render/moblie_shadow.h"
 #include "game/render/show_fps.h"
 #include "tests/game/level/level_fixture.h"
 #include "tests/game/render/render_world.h"
+#include "tests/support/game_world_test.h"
 
 namespace game::test {
 namespace {
 
-struct Level02Shadow : ::testing::Test {
-    cv::World world;
+struct Level02Shadow : cvtest::GameWorldTest {
+    Level02Shadow() : GameWorldTest({.seed = 1}) {}
 
     void SetUp() override {
+        GameWorldTest::SetUp();
         ResetRenderState();
-        cv::Prefs::DeleteAll();
         cv::Prefs::SetInt("Level", 1);
         cvtest::ResetLevelState();
-        cv::AddGameServices(world);
-        cv::SceneManager::SetDeterministicAsync(true);
         cv::SceneManager::LoadScene(2);
         world.Step(0.02f);  // loads at the end of the frame
         ASSERT_EQ(cv::SceneManager::GetActiveScene().name, "Level02");
         world.Step(0.02f);  // starts
     }
     void TearDown() override {
-        cv::SceneManager::SetDeterministicAsync(false);
         cvtest::RestoreLevelState();
-        cv::Prefs::DeleteAll();
+        GameWorldTest::TearDown();
         ResetRenderState();
     }
 };

@@ -9,9 +9,13 @@
 #include <vector>
 
 #include "engine/audio/audio_source.h"
+#include "engine/navigation/nav_build_input.h"
+#include "engine/navigation/nav_mesh_agent.h"
+#include "engine/navigation/nav_mesh_system.h"
 #include "engine/physics/box_collider.h"
 #include "engine/render/camera.h"
 #include "engine/ui/text.h"
+#include "game/level/monster_source.h"
 #include "game/monsters/monster.h"
 #include "game/weapons/weapon.h"
 #include "tests/game/player/player_world.h"
@@ -106,6 +110,34 @@ class ArmsWorld : public PlayerWorld {
     }
     Weapon* Current() const { return PlayerWeapons::_PlayerWeapon.get(); }
 
+    // A field to fight on: normal difficulty, a walkable floor from (-40, -40) to (40, 80),
+    // and the player far off and dead, so monsters keep to the targets they are given.
+    void Field() {
+        cv::Prefs::SetInt("Level", 1);
+        PlayerController::_PlayerPos = {0, 0, -30};
+        PlayerController::_PlayerStaticLife = 0;
+        cv::NavMeshBuildInput floor;
+        floor.AddQuad(-40, -40, 40, 80);
+        ASSERT_TRUE(nav.Build(floor));
+    }
+    // A real walker from its shipped template at `at`, turned by `yaw` and walking to
+    // `target`; worth 100, so hits never push it back.
+    Monster* Walker(cv::Vec3 at, cv::Vec3 target, float yaw = 0) {
+        cv::GameObject* go =
+            cv::Instantiate(cv::Resources::LoadTemplate("Prefabs/Monster/0/Walker"));
+        go->transform()->SetPosition(at);
+        go->transform()->SetEulerAngles({0, yaw, 0});
+        auto* m = go->GetComponent<Monster>();
+        m->SetEnabled(true);
+        m->_NavTragect = target;
+        m->_MonsterPirce = 100;
+        auto* agent = go->GetComponent<cv::NavMeshAgent>();
+        agent->SetEnabled(true);
+        agent->SetDestination(target);
+        MonsterSource::_Monsters.push_back(go);
+        return m;
+    }
+
     cv::GameObject* body = nullptr;
     cv::GameObject* muzzle = nullptr;
     cv::GameObject* tracer = nullptr;
@@ -115,6 +147,7 @@ class ArmsWorld : public PlayerWorld {
     cv::Text* clipsText = nullptr;
     PlayerWeapons* pw = nullptr;
     std::vector<Weapon*> weapons;
+    cv::NavMeshSystem& nav = *world.GetSystem<cv::NavMeshSystem>();
 };
 
 }  // namespace game::test

@@ -25,15 +25,8 @@ class FireModeTest : public ArmsWorld {
   protected:
     void SetUp() override {
         ArmsWorld::SetUp();
-        cv::Resources::SetRoot(CV_DEFAULT_ASSETS);
-        cv::Prefs::SetInt("Level", 1);
-        PlayerController::_PlayerPos = {0, 0, -30};  // far off and dead: monsters stand still
-        PlayerController::_PlayerStaticLife = 0;
-        cv::NavMeshBuildInput floor;
-        floor.AddQuad(-40, -40, 40, 80);
-        ASSERT_TRUE(nav.Build(floor));
+        ASSERT_NO_FATAL_FAILURE(Field());
     }
-    void Seconds(float s) { Frames(static_cast<int>(s / kDt + 0.5f)); }
 
     // One weapon, current, with the shipped bullet template (or none).
     Weapon* Arm(const char* name, int clips, int ammo, int hitPower, const char* bullet,
@@ -46,22 +39,8 @@ class FireModeTest : public ArmsWorld {
         return w;
     }
     // A real walker standing at `at`, facing the player's side.
-    Monster* Walker(cv::Vec3 at) {
-        cv::GameObject* go =
-            cv::Instantiate(cv::Resources::LoadTemplate("Prefabs/Monster/0/Walker"));
-        go->transform()->SetPosition(at);
-        go->transform()->SetEulerAngles({0, 180, 0});
-        auto* m = go->GetComponent<Monster>();
-        m->SetEnabled(true);
-        m->_NavTragect = at;
-        m->_MonsterPirce = 100;  // never pushed back: positions stay put
-        go->GetComponent<cv::NavMeshAgent>()->SetEnabled(true);
-        MonsterSource::_Monsters.push_back(go);
-        return m;
-    }
+    Monster* Walker(cv::Vec3 at) { return ArmsWorld::Walker(at, at, 180); }
     int Live(const char* clone) const { return Copies(clone); }
-
-    cv::NavMeshSystem& nav = world.AddSystem<cv::NavMeshSystem>();
 };
 
 // --- spread ---

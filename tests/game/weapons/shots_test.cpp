@@ -22,11 +22,7 @@ namespace {
 using PW = PlayerWeapons;
 using SCC = SightCameraController;
 
-class ShotTest : public ArmsWorld {
-  protected:
-    // Frames until `seconds` of game time have passed.
-    void Seconds(float seconds) { Frames(static_cast<int>(seconds / kDt + 0.5f)); }
-};
+using ShotTest = ArmsWorld;
 
 TEST_F(ShotTest, TheBodysFireAnimationShootsOnItsEvent) {
     MakeArms({{"Weapon00", 12, -99, 12, "Animators/Weapon00"}});

@@ -22,16 +22,9 @@ class ThrowTest : public ArmsWorld {
   protected:
     void SetUp() override {
         ArmsWorld::SetUp();
-        cv::Resources::SetRoot(CV_DEFAULT_ASSETS);
-        cv::Prefs::SetInt("Level", 1);
-        PlayerController::_PlayerPos = {0, 0, -30};
-        PlayerController::_PlayerStaticLife = 0;
-        cv::NavMeshBuildInput floor;
-        floor.AddQuad(-40, -40, 40, 80);
-        ASSERT_TRUE(nav.Build(floor));
+        ASSERT_NO_FATAL_FAILURE(Field());
         ground = Surface("Ground", {0, -0.5f, 20}, {80, 1, 80});
     }
-    void Seconds(float s) { Frames(static_cast<int>(s / kDt + 0.5f)); }
 
     cv::GameObject* Surface(const char* tag, cv::Vec3 at, cv::Vec3 size) {
         cv::GameObject* g = Make(tag, at);
@@ -63,21 +56,9 @@ class ThrowTest : public ArmsWorld {
             if (auto* t = g->GetComponent<ThrowWeapons>(); t && !g->IsDestroyed()) return t;
         return nullptr;
     }
-    Monster* Walker(cv::Vec3 at) {
-        cv::GameObject* go =
-            cv::Instantiate(cv::Resources::LoadTemplate("Prefabs/Monster/0/Walker"));
-        go->transform()->SetPosition(at);
-        auto* m = go->GetComponent<Monster>();
-        m->SetEnabled(true);
-        m->_NavTragect = at + cv::Vec3(0, 0, 30);
-        m->_MonsterPirce = 100;
-        go->GetComponent<cv::NavMeshAgent>()->SetEnabled(true);
-        go->GetComponent<cv::NavMeshAgent>()->SetDestination(m->_NavTragect);
-        MonsterSource::_Monsters.push_back(go);
-        return m;
-    }
+    // A real walker at `at`, walking away up the field.
+    Monster* Walker(cv::Vec3 at) { return ArmsWorld::Walker(at, at + cv::Vec3(0, 0, 30)); }
 
-    cv::NavMeshSystem& nav = world.AddSystem<cv::NavMeshSystem>();
     cv::GameObject* ground = nullptr;
 };
 

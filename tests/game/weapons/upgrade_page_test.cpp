@@ -15,29 +15,20 @@
 #include "game/core/saved_keys.h"
 #include "game/level/ui_scene00.h"
 #include "game/weapons/ui_page2.h"
+#include "tests/support/game_world_test.h"
 
 namespace game {
 namespace {
 
-constexpr float kDt = 0.02f;
-
-class UpgradePage : public ::testing::Test {
+class UpgradePage : public cvtest::GameWorldTest {
   protected:
-    cv::World world;
+    UpgradePage() : GameWorldTest({.seed = 1}) {}
 
     void SetUp() override {
-        cv::Prefs::DeleteAll();
-        cv::Device::Reset();
-        cv::Resources::SetRoot(CV_DEFAULT_ASSETS);
-        cv::SceneManager::SetDeterministicAsync(true);
+        GameWorldTest::SetUp();
         UI_Scene00::sAutoAuthenticate = false;
-        cv::SceneManager::LoadScene(1);
-        world.GetSystem<cv::SceneSystem>()->ProcessPending();
-        world.Step(kDt);
-    }
-    void TearDown() override {
-        cv::SceneManager::SetDeterministicAsync(false);
-        cv::Prefs::DeleteAll();
+        ASSERT_TRUE(LoadScene(1));
+        Frames();
     }
     // Shows the page again, as a player leaving and coming back does.
     UI_Page2& Open() {
