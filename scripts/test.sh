@@ -14,8 +14,16 @@ smoke=$(mktemp -d)
 trap 'rm -rf "$smoke"' EXIT
 build/release/bin/cindervault --headless --frames 5 --data-dir "$smoke" >/dev/null
 build/release/bin/cv-validate >/dev/null
-if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
-  xvfb-run -a -s "-screen 0 1280x720x24" ctest --preset "$preset"
-else
-  ctest --preset "$preset"
-fi
+# ctest runs each test in a process of its own; the suite also runs once as one process in
+# a shuffled order, so a test that leans on another's leftovers shows up.
+run() {
+  if [ -z "${DISPLAY:-}" ] && command -v xvfb-run >/dev/null 2>&1; then
+    xvfb-run -a -s "-screen 0 1280x720x24" "$@"
+  else
+    "$@"
+  fi
+}
+run ctest --preset "$preset"
+run env ASAN_OPTIONS=detect_leaks=1 \
+  LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0" \
+  build/"$preset"/bin/cv_tests --gtest_shuffle --gtest_brief=1

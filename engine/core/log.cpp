@@ -48,13 +48,32 @@ void Log::Write(LogLevel level, std::string_view msg) {
     for (auto& sink : sinks) sink(level, msg);
 }
 
-void Log::WarnOnce(const std::string& key, std::string_view msg) {
+void Log::WriteOnce(LogLevel level, const std::string& key, std::string_view msg) {
     {
         LogState& s = state();
         std::lock_guard lock(s.mu);
         if (!s.once.insert(key).second) return;
     }
-    Write(LogLevel::Warning, msg);
+    Write(level, msg);
+}
+
+void Log::WarnOnce(const std::string& key, std::string_view msg) {
+    WriteOnce(LogLevel::Warning, key, msg);
+}
+
+void Log::ErrorOnce(const std::string& key, std::string_view msg) {
+    WriteOnce(LogLevel::Error, key, msg);
+}
+
+void Log::NotBuilt(std::string_view what) {
+    WriteOnce(LogLevel::Warning, fmt::format("not built: {}", what),
+              fmt::format("{} is not built yet: it does nothing", what));
+}
+
+void Log::ResetOnce() {
+    LogState& s = state();
+    std::lock_guard lock(s.mu);
+    s.once.clear();
 }
 
 int Log::AddSink(Sink sink) {

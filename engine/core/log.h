@@ -35,13 +35,22 @@ class Log {
     }
     // Logs a warning the first time `key` is seen (hazards reported per source).
     static void WarnOnce(const std::string& key, std::string_view msg);
+    static void ErrorOnce(const std::string& key, std::string_view msg);
+    // For a method whose behaviour is not built yet: one warning per run and per `what`
+    // ("UI_Page2::Share"), so a player's log says why nothing happened without flooding.
+    static void NotBuilt(std::string_view what);
+    // Forgets which once-only lines were written (tests start each case afresh).
+    static void ResetOnce();
 
     static int AddSink(Sink s);
     static void RemoveSink(int id);
     static void SetStderr(bool on);
     static void SetMinLevel(LogLevel l) { min_level_ = l; }
 
+    static LogLevel MinLevel() { return min_level_; }
+
   private:
+    static void WriteOnce(LogLevel level, const std::string& key, std::string_view msg);
     static inline LogLevel min_level_ = LogLevel::Info;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/check.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 
@@ -222,11 +223,8 @@ void World::Destroy(Object* o, float delay) {
 void World::MarkDying(Object* o) {
     if (auto* go = dynamic_cast<GameObject*>(o)) {
         WalkAll(go, [&](GameObject& m) {
-            if (!m.dying_) {
-                m.dying_ = true;
-                ++dying_count_;
-            }
-            for (auto& c : m.components_) c->dying_ = true;
+            MarkOne(m);
+            for (auto& c : m.components_) MarkOne(*c);
         });
         return;
     }
@@ -236,10 +234,19 @@ void World::MarkDying(Object* o) {
         Log::Warn("Destroy: a Transform cannot be destroyed alone ('{}')", c->name());
         return;
     }
-    if (!c->dying_) {
-        c->dying_ = true;
-        ++dying_count_;
-    }
+    MarkOne(*c);
+}
+
+void World::MarkOne(Object& o) {
+    if (o.dying_) return;
+    o.dying_ = true;
+    ++dying_count_;
+}
+
+void World::Forget(Object& o) {
+    if (!o.dying_) return;
+    CV_ASSERT(dying_count_ > 0, "object {} was freed as dying but never counted", o.id().index);
+    --dying_count_;
 }
 
 void World::DestroyImmediate(Object* o) {
@@ -252,7 +259,7 @@ void World::DestroyNow(Object* o) {
     ObjectId id = o->id();
     if (auto* c = dynamic_cast<Component*>(o)) {
         if (c == c->gameObject()->transform()) return;
-        c->dying_ = true;
+        MarkOne(*c);
         StopRoutines(c);
         CancelInvokes(c);
         DisableComponent(c);
@@ -266,7 +273,10 @@ void World::DestroyNow(Object* o) {
         std::erase(pending_start_, c);
         auto it = std::find_if(go->components_.begin(), go->components_.end(),
                                [c](auto& p) { return p.get() == c; });
-        if (it != go->components_.end()) go->components_.erase(it);
+        if (it != go->components_.end()) {
+            Forget(*c);
+            go->components_.erase(it);
+        }
         return;
     }
     auto* go = dynamic_cast<GameObject*>(o);
@@ -307,7 +317,8 @@ void World::DestroyNow(Object* o) {
     for (auto& r : gos)
         if (GameObject* g = r.get()) doomed.push_back(g);
     for (GameObject* g : doomed) {
-        if (dying_count_ > 0) --dying_count_;
+        Forget(*g);
+        for (auto& c : g->components_) Forget(*c);
         g->transform_->children_.clear();
     }
     std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& p) {
@@ -329,8 +340,18 @@ void World::Flush() {
     }
     if (dying_count_ == 0) return;
     flushing_ = true;
-    // Destroy hooks may destroy more: go round until nothing is left.
-    for (int round = 0; round < 16 && dying_count_ > 0; ++round) {
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{flushing_};
+    // Destroy hooks may destroy more: go round until nothing is left. Each round frees at
+    // least one object, so only hooks that keep making and destroying objects reach the cap.
+    for (int round = 0; dying_count_ > 0; ++round) {
+        if (round == kMaxDestroyRounds) {
+            CV_ASSERT(false, "destroy hooks still destroying after {} rounds ({} left dying)",
+                      kMaxDestroyRounds, dying_count_);
+            return;  // the rest goes next frame
+        }
         std::vector<ObjectId> roots;
         for (auto& o : objects_) {
             GameObject* g = o.get();
@@ -340,17 +361,14 @@ void World::Flush() {
                 for (auto& c : g->components_)
                     if (c->dying_) roots.push_back(c->id());
         }
-        if (roots.empty()) break;
-        for (ObjectId id : roots) {
-            Object* o = Object::Resolve(id);
-            if (!o) continue;
-            bool isComponent = dynamic_cast<Component*>(o) != nullptr;
-            DestroyNow(o);
-            if (isComponent && dying_count_ > 0) --dying_count_;
+        CV_ASSERT(!roots.empty(), "{} objects counted as dying but none found", dying_count_);
+        if (roots.empty()) {
+            dying_count_ = 0;
+            return;
         }
+        for (ObjectId id : roots)
+            if (Object* o = Object::Resolve(id)) DestroyNow(o);
     }
-    dying_count_ = 0;
-    flushing_ = false;
 }
 
 void World::DontDestroyOnLoad(GameObject* go) {
@@ -428,6 +446,7 @@ void World::Step(float unscaledDt) {
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->OnAnimate(dt);
     CallRunning(&Component::LateUpdate);
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->OnNavigate(dt);
+    RunOnGUI();
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->OnRender();
     Flush();
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->OnEndFrame();

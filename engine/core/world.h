@@ -104,7 +104,8 @@ class World {
     // Runs one frame of `unscaledDt` real seconds.
     void Step(float unscaledDt);
     void RequestQuit() { quit_ = true; }
-    // Calls OnGUI on every started, active and enabled component, in creation order.
+    // Calls OnGUI on every started, active and enabled component, in creation order: the
+    // label pass, which Step runs between the navigation update and render.
     void RunOnGUI();
     bool quitRequested() const { return quit_; }
 
@@ -132,6 +133,9 @@ class World {
     // Runs an operation by name on a component after a delay (game seconds).
     void Invoke(Component* c, std::string op, float delay);
     void CancelInvokes(const Component* c);
+
+    // Rounds of the end-of-frame destroy pass before destroy hooks count as a runaway.
+    static constexpr int kMaxDestroyRounds = 10000;
 
     // Hook used by GameObject when objects change activation (for tests, counts).
     size_t ObjectCount() const { return objects_.size(); }
@@ -167,6 +171,10 @@ class World {
     void AwakeAndEnable(Component* c);
     void DisableComponent(Component* c);
     void MarkDying(Object* o);
+    // The dying count follows each object's dying flag: counted once when it is set,
+    // forgotten once when the object is freed.
+    void MarkOne(Object& o);
+    void Forget(Object& o);
     void Flush();
     // Runs the destroy hooks of a component or an object subtree and frees it.
     void DestroyNow(Object* o);
@@ -194,7 +202,7 @@ class World {
     double fixed_accumulator_ = 0;
     bool quit_ = false;
     bool flushing_ = false;
-    size_t dying_count_ = 0;
+    size_t dying_count_ = 0;  // objects and components marked dying, not yet freed
 };
 
 // Shorthands used throughout the game code.

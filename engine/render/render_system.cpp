@@ -12,6 +12,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/screen.h"
 #include "engine/render/shader.h"
+#include "engine/ui/gui.h"
 
 namespace cv {
 
@@ -89,6 +90,11 @@ void RenderSystem::BuildFrame(RenderFrame& out) const {
             if (p.Draws(r->gameObject()->layer)) r->Collect(p);
         for (const auto& [id, collect] : collectors_) collect(c, p);
     }
+}
+
+// The label pass draws what this frame's OnGUI calls collect, so each frame starts empty.
+void RenderSystem::OnInput() {
+    GUI::BeginFrame();
 }
 
 void RenderSystem::OnRender() {

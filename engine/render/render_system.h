@@ -26,6 +26,7 @@ class RenderSystem : public WorldSystem {
     int AddCollector(Collector c);
     void RemoveCollector(int id);
 
+    void OnInput() override;
     void OnRender() override;
     void OnSceneUnload() override;
     // Applies the new scene's fog and ambient light (a bad section is logged and

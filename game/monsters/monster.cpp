@@ -86,6 +86,20 @@ cv::GameObject* Spawn(std::string_view path, cv::Vec3 pos, cv::Quat rot) {
     return t ? cv::Instantiate(t, pos, rot) : nullptr;
 }
 
+// A monster leaving the field (death or end point) lets one held-back monster in; entries
+// destroyed meanwhile (a scene change) are dropped.
+void ReleaseHeldBack() {
+    auto& held = MonsterSource::_HidMonsters;
+    while (!held.empty()) {
+        cv::Ref<cv::GameObject> next = held.front();
+        held.erase(held.begin());
+        if (!next || next->IsDestroyed()) continue;
+        next->SetActive(true);
+        MonsterSource::_Monsters.push_back(next);
+        return;
+    }
+}
+
 std::shared_ptr<const cv::AudioClip> Pick(const std::vector<cv::AssetRef<cv::AudioClip>>& clips) {
     if (clips.empty()) return nullptr;
     return clips[static_cast<size_t>(cv::Random::Range(0, static_cast<int>(clips.size())))].asset;
@@ -271,16 +285,7 @@ void Monster::Death(int kind) {
                live.end());
     cv::Destroy(gameObject(), 2);
 
-    // Release one held-back monster; entries destroyed meanwhile (a scene change) are dropped.
-    auto& held = MonsterSource::_HidMonsters;
-    while (!held.empty()) {
-        cv::Ref<cv::GameObject> next = held.front();
-        held.erase(held.begin());
-        if (!next || next->IsDestroyed()) continue;
-        next->SetActive(true);
-        live.push_back(next);
-        break;
-    }
+    ReleaseHeldBack();
 
     MonsterSource::_Money += _MonsterPirce;
     MonsterSource::_GlobalMoney += _MonsterPirce;
@@ -342,11 +347,12 @@ bool Monster::TouchSteps(cv::Collider* other) {
     return true;
 }
 
-void Monster::OnTriggerEnter(cv::Collider* other) {
-    if (!other || !TouchBegins(other) || !_ready || _Dead) return;
+// The list follows what touches it now, however the contact started: a target touching
+// since before the monster was ready, or a player who was dead when the touch began, is
+// taken on the next physics step it still touches.
+void Monster::TakeTarget(cv::Collider* other) {
     const std::string& tag = other->tag();
     cv::GameObject* root = RootOf(other);
-
     bool playerLives = PlayerController::_PlayerStaticLife > 0;
     bool add = false;
     if (DUMonster) {
@@ -360,7 +366,12 @@ void Monster::OnTriggerEnter(cv::Collider* other) {
     if (add && std::find(_AttackColliders.begin(), _AttackColliders.end(),
                          cv::Ref<cv::Collider>(other)) == _AttackColliders.end())
         _AttackColliders.push_back(other);
+}
 
+void Monster::OnTriggerEnter(cv::Collider* other) {
+    if (!other || !TouchBegins(other) || !_ready || _Dead) return;
+    TakeTarget(other);
+    const std::string& tag = other->tag();
     if (tag == "Hit") {
         BlastContact(other);
     } else if (tag == "NavPoint") {
@@ -370,6 +381,7 @@ void Monster::OnTriggerEnter(cv::Collider* other) {
         auto& live = MonsterSource::_Monsters;
         live.erase(std::remove(live.begin(), live.end(), cv::Ref<cv::GameObject>(gameObject())),
                    live.end());
+        ReleaseHeldBack();
         if (MonsterSource::_SceneStaticLife >= 1) MonsterSource::MonsterPassed(PassedLives());
         cv::Destroy(gameObject());
     }
@@ -394,14 +406,15 @@ void Monster::BlastContact(cv::Collider* other) {
     } else if (auto* w = root->GetComponent<Weapon>()) {
         float toPlayer = cv::Vec3::Distance(PlayerController::_PlayerPos, pos);
         Hurt(cv::Lerp(static_cast<float>(w->_HitPower), 1.0f, toPlayer * 0.045f), pos, pos);
-    } else {
-        return;
-    }
+    }  // a blast of no known source does no damage but still sets the monster off
     if (anim) anim->SetBool("Boom", true);
 }
 
 void Monster::OnTriggerStay(cv::Collider* other) {
     if (!other || !_ready || _Dead || !TouchSteps(other)) return;
+    // A palisade that attack() let go of is spent: it no longer stops the monster.
+    auto* put = RootOf(other)->GetComponent<PutObject>();
+    if (!put || put->_InLife >= 0.1f) TakeTarget(other);
     const std::string& tag = other->tag();
     if (tag == "Slow") {
         if (!_NoSlow && _isattack <= 0) {

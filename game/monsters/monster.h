@@ -95,6 +95,8 @@ class Monster : public cv::Component {
     void AliveUpdate(float dt);
     void DeadUpdate(float dt);
     void BlastContact(cv::Collider* other);
+    // Adds what it touches to the attack list when the rules allow it.
+    void TakeTarget(cv::Collider* other);
     // A flame under the first child of the root; with `once`, only if none burns there yet.
     void MakeFlame(bool once);
     void SetAgentSpeed(float s);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/check.h"
 #include "engine/core/world.h"
 #include "tests/core/test_components.h"
 
@@ -188,6 +189,39 @@ TEST_F(ObjectModel, DestroyingAComponentLeavesItsObject) {
     Frame();
     EXPECT_FALSE(p);
     EXPECT_EQ(go->components().size(), 1u) << "the Transform remains";
+}
+
+TEST_F(ObjectModel, DestroyHooksThatDestroyTheNextLinkEmptyTheQueueInOneFrame) {
+    using cvtest::Chain;
+    for (int links : {2, 17, 40}) {
+        SCOPED_TRACE(links);
+        std::vector<Ref<GameObject>> chain;
+        for (int i = 0; i < links; ++i) {
+            GameObject* go = world.CreateObject("Link");
+            go->AddComponent<Chain>();
+            if (i > 0) chain.back()->GetComponent<Chain>()->next = go;
+            chain.emplace_back(go);
+        }
+        world.Destroy(chain.front().get());
+        Frame();
+        for (int i = 0; i < links; ++i) EXPECT_FALSE(chain[size_t(i)]) << "link " << i;
+        // A component destroyed alone and then with its object counts once.
+        GameObject* go = world.CreateObject("Pair");
+        world.Destroy(go->AddComponent<Probe>());
+        world.Destroy(go);
+        Frame();
+        EXPECT_EQ(GameObject::Find("Pair"), nullptr);
+    }
+}
+
+TEST_F(ObjectModel, DestroyHooksThatNeverStopAreACheckedError) {
+    const size_t before = world.ObjectCount();
+    cvtest::Runaway::budget = World::kMaxDestroyRounds + 10;
+    world.Destroy(world.CreateObject("Runaway")->AddComponent<cvtest::Runaway>()->gameObject());
+    EXPECT_THROW(Frame(), InvariantError);
+    cvtest::Runaway::budget = 0;
+    Frame();
+    EXPECT_EQ(world.ObjectCount(), before) << "what was left goes next frame";
 }
 
 TEST_F(ObjectModel, MessagesReachEveryComponentWithTheOperation) {

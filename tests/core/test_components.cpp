@@ -17,5 +17,9 @@ CVTEST_REGISTER(Probe, r) {
 CVTEST_REGISTER(Counter, r) {
     r.Op("Boom", &Counter::Boom);
 }
+CVTEST_REGISTER(Chain, r) {
+    r.Field("next", &Chain::next);
+}
+CVTEST_REGISTER(Runaway, r) {}
 
 }  // namespace cvtest

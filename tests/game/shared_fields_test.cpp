@@ -1,11 +1,13 @@
-// Shared fields hold their initial values when the app starts (each ctest case runs in a
-// fresh process), and the defaults that scene data relies on are in place.
+// Shared fields hold their initial values when the app starts (read as this binary loads,
+// before any test changes them), and the defaults that scene data relies on are in place.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <functional>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "game/core/game_progress.h"
 #include "game/defences/ui_box.h"
@@ -25,11 +27,13 @@
 namespace game {
 namespace {
 
-TEST(SharedFields, StartWithTheirInitialValues) {
-    struct Row {
-        const char* field;
-        std::function<bool()> holds;
-    };
+struct Row {
+    const char* field;
+    std::function<bool()> holds;
+};
+
+// Each field and whether it held its initial value when the program started.
+const std::vector<std::pair<const char*, bool>> kAtStart = [] {
     const Row rows[] = {
         {"PlayerController::_Weapon10", [] { return PlayerController::_Weapon10 == 1; }},
         {"PlayerController::_SLow", [] { return PlayerController::_SLow == 1.0f; }},
@@ -74,7 +78,13 @@ TEST(SharedFields, StartWithTheirInitialValues) {
         {"GameManager::Instance",
          [] { return &GameManager::Instance() == &GameManager::Instance(); }},
     };
-    for (const Row& r : rows) EXPECT_TRUE(r.holds()) << r.field;
+    std::vector<std::pair<const char*, bool>> out;
+    for (const Row& r : rows) out.emplace_back(r.field, r.holds());
+    return out;
+}();
+
+TEST(SharedFields, StartWithTheirInitialValues) {
+    for (const auto& [field, held] : kAtStart) EXPECT_TRUE(held) << field;
 }
 
 TEST(InstanceDefaults, ValuesTheTemplatesMayLeaveOut) {

@@ -19,8 +19,21 @@
 #include "engine/ui/sprite.h"
 #include "engine/ui/text.h"
 #include "tests/gl/gl_test_util.h"
+#include "tests/support/registered.h"
 
 namespace cvtest {
+
+// Draws one red label in the frame loop's label pass.
+class RedLabel : public cv::Component {
+    CV_COMPONENT(RedLabel)
+  public:
+    void OnGUI() override {
+        cv::GUI::Label({10, 10, 200, 50}, "FPS:59.94",
+                       {.fontSize = 30, .textColor = cv::Color::Red()});
+    }
+};
+CVTEST_REGISTER(RedLabel, r) {}
+
 namespace {
 
 using namespace cv;
@@ -105,7 +118,7 @@ TEST_F(GlUiTest, TextAndGlyphSpritesAndLabels) {
     Image* star = Widget(c, {200, 10, 60, 60}, Color::White());
     star->sprite.asset = Sprite::FromJson(
         Json::parse(R"({"glyph": "\u2605", "color": [1, 0.9, 0.2]})"), LoadContext("Star.json"));
-    GUI::Label({10, 10, 200, 50}, "FPS:59.94", {.fontSize = 30, .textColor = Color::Red()});
+    c->AddComponent<RedLabel>();
 
     Picture p = Frame();
     auto count = [&](Rect r, auto pred) {

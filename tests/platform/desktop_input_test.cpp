@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/assets/resources.h"
 #include "engine/core/log.h"
 #include "engine/input/input.h"
 #include "engine/platform/device.h"
@@ -219,6 +220,28 @@ TEST(DesktopBindings, DataOverridesDefaultsAndBadValuesNameTheirPointer) {
             EXPECT_EQ(e.file(), "settings.json");
         }
     }
+}
+
+// The shipped settings list every key and button of the built-in bindings (Esc and P pause,
+// as the README says), so a player's file that names an action's keys replaces exactly those.
+TEST(DesktopBindings, TheShippedSettingsKeepEveryDefaultBinding) {
+    Resources::SetRoot(CV_SOURCE_DIR "/assets");
+    const DesktopBindings shipped = DesktopBindings::Load({});
+    const DesktopBindings defaults = DesktopBindings::Defaults();
+    for (size_t i = 0; i < 4; ++i)
+        for (Key k : defaults.moveKeys[i])
+            EXPECT_NE(std::find(shipped.moveKeys[i].begin(), shipped.moveKeys[i].end(), k),
+                      shipped.moveKeys[i].end())
+                << "move " << i << ": " << KeyName(k);
+    for (const auto& [name, a] : defaults.actions) {
+        const DesktopAction& s = shipped.actions.at(name);
+        for (Key k : a.keys)
+            EXPECT_NE(std::find(s.keys.begin(), s.keys.end(), k), s.keys.end())
+                << name << ": " << KeyName(k);
+        for (PadButton p : a.pad)
+            EXPECT_NE(std::find(s.pad.begin(), s.pad.end(), p), s.pad.end()) << name;
+    }
+    EXPECT_EQ(shipped.actions.at("pause").keys, (std::vector<Key>{Key::Escape, Key::P}));
 }
 
 // The player's own file never stops the game: what is wrong keeps its default,

@@ -13,9 +13,14 @@ struct GameRun {
 };
 
 // `env` is prefixed to the command ("env -u DISPLAY", or empty).
+// Runs are leak checked, except those that may open a window: the GL driver is unloaded
+// when the window closes, and what it leaks can no longer be named to be let pass.
 inline GameRun RunGame(const std::string& args, const std::string& env = "") {
-    std::string cmd =
-        env + " ASAN_OPTIONS=detect_leaks=0 " + CV_BIN_DIR "/cindervault " + args + " 2>&1";
+    bool window =
+        args.find("--headless") == std::string::npos && env.find("-u DISPLAY") == std::string::npos;
+    std::string cmd = env + " ASAN_OPTIONS=detect_leaks=" + (window ? "0" : "1") +
+                      " LSAN_OPTIONS=" CV_LSAN_OPTIONS " " CV_BIN_DIR "/cindervault " + args +
+                      " 2>&1";
     GameRun r;
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;

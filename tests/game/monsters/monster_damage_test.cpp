@@ -232,13 +232,22 @@ TEST_F(MonsterDamage, FarOffScreenDeathPaysWithoutAPopup) {
     EXPECT_EQ(canvas->transform()->Find("MonsterPrice(Clone)"), nullptr);
 }
 
-TEST_F(MonsterDamage, EndPointCostsLivesWithoutRewardOrKill) {
+TEST_F(MonsterDamage, EndPointCostsLivesWithoutRewardOrKillAndLetsOneHeldBackIn) {
+    Monster* held = Spawn(kWalker, {8, 0, 5}, {8, 0, 5});
+    cv::Ref<cv::GameObject> heldObject = held->gameObject();
+    heldObject->SetActive(false);
+    MonsterSource::_Monsters.clear();
+    MonsterSource::_HidMonsters = {heldObject};
     Monster* m = Spawn(kWalker, {0, 0, -3}, {0, 0, 3});
     cv::Ref<cv::GameObject> self = m->gameObject();
     Zone("EndPoint", {0, 1, 0}, {6, 2, 0.5f});
     for (int i = 0; i < 600 && self; ++i) Frames(1);
     EXPECT_FALSE(self) << "never reached the end point";
-    EXPECT_TRUE(MonsterSource::_Monsters.empty());
+    EXPECT_TRUE(MonsterSource::_HidMonsters.empty());
+    EXPECT_TRUE(heldObject->activeSelf());
+    ASSERT_EQ(MonsterSource::_Monsters.size(), 1u) << "the held-back monster comes in";
+    EXPECT_EQ(MonsterSource::_Monsters[0], heldObject);
+    MonsterSource::_Monsters.clear();
     EXPECT_EQ(MonsterSource::_Money, 0);
     EXPECT_EQ(MonsterSource::_KillMonsters, 0);
     EXPECT_TRUE(MonsterSource::_Bloods.empty());
@@ -251,11 +260,12 @@ TEST_F(MonsterDamage, EndPointCostsLivesWithoutRewardOrKill) {
     }
 }
 
-// "Hit" blasts fall off over 5 units and set "Boom" even when they do nothing; one blast
+// "Hit" blasts fall off over 5 units and set "Boom" even when they do nothing (also with no
+// known source); one blast
 // touching every part of a monster hurts it once. A weapon's blast (the charge shot) falls off
 // with the player's distance instead, to 1 from 22.2 units on.
 TEST_F(MonsterDamage, BlastsFallOffWithDistanceAndHitOnce) {
-    enum Source { Rocket, OtherMonster, ChargeShot };
+    enum Source { Rocket, OtherMonster, ChargeShot, Unknown };
     struct Row {
         Source source;
         float distance;  // blast to monster; for the charge shot, player to monster
@@ -271,6 +281,7 @@ TEST_F(MonsterDamage, BlastsFallOffWithDistanceAndHitOnce) {
         {ChargeShot, 0, 20, 0},
         {ChargeShot, 11.1f, 10.5095f, 0},
         {ChargeShot, 30, 1, 0},
+        {Unknown, 0, 0, 0},
     };
     float x = -18;
     for (const Row& r : rows) {
@@ -294,7 +305,7 @@ TEST_F(MonsterDamage, BlastsFallOffWithDistanceAndHitOnce) {
             auto* source = blast->AddComponent<Monster>();
             source->SetEnabled(false);
             source->AttackPower = 8;
-        } else {
+        } else if (r.source == ChargeShot) {
             blast->AddComponent<Weapon>()->_HitPower = 20;
         }
         Frames(1);

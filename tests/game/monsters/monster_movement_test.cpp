@@ -120,6 +120,29 @@ TEST_F(MonsterMovement, AttackListEntriesDestroyedMidAttackAreDropped) {
     EXPECT_EQ(m->agent->speed, m->_Navspeed);
 }
 
+// Targets touching before the monster could take them: one there when it spawns (before its
+// start), and a player who was dead when the touch began and then lives again.
+TEST_F(MonsterMovement, AttacksWhatItTouchesHoweverTheContactStarted) {
+    for (bool revived : {false, true}) {
+        SCOPED_TRACE(revived ? "revived player" : "touching at spawn");
+        PlayerController::_PlayerStaticLife = revived ? 0 : 10;
+        cv::GameObject* player = Body("Player", "Player", {0, 0.8f, 0.9f}, 0.3f);
+        PlayerController::_PlayerPos = cv::Vec3(0, 0, 0.9f);
+        Monster* m = Spawn(kWalker, {0, 0, 0}, {0, 0, 0});
+        Frames(3);
+        if (revived) {
+            EXPECT_TRUE(m->_AttackColliders.empty());
+            PlayerController::_PlayerStaticLife = 10;
+        }
+        Frames(2);
+        ASSERT_EQ(m->_AttackColliders.size(), 1u);
+        int attack = m->anim->GetInteger("Attack");
+        EXPECT_TRUE(attack >= 1 && attack <= 6) << attack;
+        world.DestroyImmediate(player);
+        world.DestroyImmediate(m->gameObject());
+    }
+}
+
 TEST_F(MonsterMovement, PoisonMonstersOnlyAttackThePlayer) {
     struct Row {
         const char* tag;

@@ -6,7 +6,9 @@
 
 #include "engine/navigation/nav_build_input.h"
 #include "engine/navigation/nav_mesh_system.h"
+#include "engine/render/camera.h"
 #include "engine/render/line_renderer.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/ui/text.h"
 #include "tests/game/weapons/arms_world.h"
 
@@ -56,6 +58,23 @@ TEST_F(PlayerRigTest, PartsAreFoundAndTheFirstWeaponIsCurrent) {
 
     Frames(1);
     EXPECT_EQ(cameraRoot->transform()->position(), cv::Vec3(2, 0, 3));
+}
+
+// The sight camera sits inside the player's head: it draws none of the player's own model
+// but the weapons in hand, so the body never covers the first-person view.
+TEST_F(PlayerRigTest, TheSightViewDrawsOnlyTheWeaponsOfThePlayersOwnModel) {
+    cv::Transform* eye = player->transform()->Find("Body/Camera");
+    ASSERT_NE(eye, nullptr);
+    auto* cam = eye->GetComponent<cv::Camera>();
+    ASSERT_NE(cam, nullptr);
+    int drawn = 0;
+    for (cv::MeshRenderer* r : player->GetComponentsInChildren<cv::MeshRenderer>(true)) {
+        bool weapon = r->GetComponentInParent<Weapon>() != nullptr;
+        bool draws = (static_cast<uint32_t>(cam->cullingMask) >> r->gameObject()->layer) & 1u;
+        EXPECT_EQ(draws, weapon) << r->gameObject()->name;
+        drawn += draws;
+    }
+    EXPECT_GE(drawn, 2) << "the guns";
 }
 
 TEST_F(PlayerRigTest, HoldingFireShootsReloadsAndSwitches) {

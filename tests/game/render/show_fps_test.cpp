@@ -23,12 +23,8 @@ class ShowFPSTest : public RenderWorld {
         fps = world->CreateObject("ShowFPS")->AddComponent<ShowFPS>();
         fps->f_UpdateInterval = interval;
     }
-    // The labels of one label pass.
-    const std::vector<cv::GuiLabel>& Pass() {
-        cv::GUI::BeginFrame();
-        world->RunOnGUI();
-        return cv::GUI::labels();
-    }
+    // The labels the last frame's label pass drew: the frame loop runs it, once a frame.
+    const std::vector<cv::GuiLabel>& Pass() { return cv::GUI::labels(); }
 };
 
 TEST_F(ShowFPSTest, ShowsTheLastMeasuredRateWithTwoDecimals) {
