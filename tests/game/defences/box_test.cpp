@@ -173,14 +173,14 @@ TEST_F(BoxTest, ADragKeepsTheGrabOffsetNearAndSnapsFar) {
 TEST_F(BoxTest, TheHeldObjectFollowsTheHoveringMouseOnItsButtonsLeash) {
     M::_Money = 1000;
     box->PutObect(0);
-    Frame();
+    Frames();
     MouseTo(Screen({5, 0, 3}));
-    Frame();
+    Frames();
     cv::Vec3 p = Held()->transform()->position();
     EXPECT_NEAR(p.x, 5, 0.05) << "no buttons shown: right under the pointer";
     EXPECT_NEAR(p.z, 3, 0.05);
     Held()->transform()->SetPosition({0, 0, 0});
-    Frame(2);
+    Frames(2);
     EXPECT_EQ(Held()->transform()->position(), cv::Vec3(0, 0, 0)) << "a still mouse moves nothing";
 
     // A 4-unit-wide ring of buttons around it: inside the ring the pointer moves freely.
@@ -188,12 +188,12 @@ TEST_F(BoxTest, TheHeldObjectFollowsTheHoveringMouseOnItsButtonsLeash) {
     auto* rt = ring->AddComponent<cv::RectTransform>();
     rt->anchorMin = rt->anchorMax = rt->pivot = {0.5f, 0.5f};
     rt->sizeDelta = Screen({2, 0, 2}) - Screen({-2, 0, -2});
-    Frame();
+    Frames();
     MouseTo(Screen({1.5f, 0, 0}));
-    Frame();
+    Frames();
     EXPECT_EQ(Held()->transform()->position(), cv::Vec3(0, 0, 0));
     MouseTo(Screen({6, 0, 0}));
-    Frame();
+    Frames();
     p = Held()->transform()->position();
     EXPECT_NEAR(p.x, 4, 0.1) << "pulled so the pointer is on the ring's edge";
     EXPECT_NEAR(p.z, 0, 0.1);
