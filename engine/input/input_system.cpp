@@ -61,7 +61,7 @@ bool InputSystem::scriptsFinished() const {
 void InputSystem::StartRecording(const std::filesystem::path& file) {
     StopRecording();
     record_failed_logged_ = false;
-    if (!record_.Open(file))
+    if (!record_.Open(file, UserOutput::Mode::AsItGoes))
         throw LoadError(file.string(), "",
                         "an input record file that can be written (" + record_.error() + ")");
     recorded_mouse_ = Input::state_.mouse;

@@ -60,7 +60,8 @@ class InputSystem : public WorldSystem, private InputFeed {
     bool scriptsFinished() const;
 
     // Writes what the player did, in the input script format, under
-    // UserOutput's rules (a regular file appears whole at StopRecording()).
+    // UserOutput's rules, written as it goes: each frame's lines reach the
+    // file, so a killed run leaves its recording up to its last frame.
     // What a mapping made of keys and mouse is left out: the key and mouse
     // lines it took are written instead, so a replay through the same
     // mapping makes it again.
