@@ -192,12 +192,16 @@ BENCHMARK(BM_BareCrowd)
 BENCHMARK(BM_NavMeshBuild)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_NavMeshLoadFromCache)->Iterations(5)->Unit(benchmark::kMillisecond);
 
-// Keeps each run's time per iteration (microseconds) for the summary.
+// Keeps each run's time per iteration (microseconds) for the summary. With
+// --benchmark_repetitions the median stands for the run: the other aggregates
+// (mean, stddev, cv) are not times of a frame.
 class Summary : public benchmark::ConsoleReporter {
   public:
     std::map<std::string, double> us;
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& r : runs) {
+            if (r.error_occurred) continue;
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
             double t = r.GetAdjustedRealTime();
             switch (r.time_unit) {
                 case benchmark::kNanosecond:
@@ -212,8 +216,9 @@ class Summary : public benchmark::ConsoleReporter {
                 default:
                     break;
             }
-            std::string name = r.benchmark_name();
-            us[name.substr(0, name.find("/iterations"))] = t;
+            std::string name = r.run_name.function_name;
+            if (!r.run_name.args.empty()) name += "/" + r.run_name.args;
+            us[name] = t;
         }
         ConsoleReporter::ReportRuns(runs);
     }

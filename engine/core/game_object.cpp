@@ -1,5 +1,7 @@
 #include "engine/core/game_object.h"
 
+#include <cstdlib>
+
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 
@@ -133,6 +135,12 @@ std::vector<GameObject*> GameObject::FindGameObjectsWithTag(std::string_view tag
 }
 
 namespace detail {
+void ClassTableMismatch(const Component* c, const char* type) {
+    Log::Error("class table of {} disagrees with its type {}: is r.Base<...>() missing?",
+               c->GetClass().name, type);
+    std::abort();
+}
+
 std::string ObjectPath(const GameObject* go) {
     if (!go) return {};
     std::string path = go->name;

@@ -15,6 +15,11 @@ namespace cv {
 
 class World;
 
+namespace detail {
+// A component whose class table disagrees with its C++ type (a missing Base<>()).
+[[noreturn]] void ClassTableMismatch(const Component* c, const char* type);
+}  // namespace detail
+
 class GameObject : public Object {
   public:
     ~GameObject() override;
@@ -44,12 +49,33 @@ class GameObject : public Object {
     Component* AddComponent(std::unique_ptr<Component> c);
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
 
+    // c as a T, or null. Reflected classes compare class tables (a pointer walk up
+    // the bases) instead of dynamic_cast, whose type-name compares across shared
+    // libraries dominate a frame's look-ups.
+    template <class T>
+    static T* As(Component* c) {
+        if constexpr (std::is_same_v<T, Component>) {
+            return c;
+        } else if constexpr (requires { typename T::CvReflectedSelf; }) {
+            if constexpr (std::is_same_v<typename T::CvReflectedSelf, T>) {
+                T* t = c->GetClass().IsA(T::StaticClass()) ? static_cast<T*>(c) : nullptr;
+#ifndef NDEBUG
+                if (t != dynamic_cast<T*>(c)) detail::ClassTableMismatch(c, typeid(T).name());
+#endif
+                return t;
+            } else {
+                return dynamic_cast<T*>(c);
+            }
+        } else {
+            return dynamic_cast<T*>(c);
+        }
+    }
     // First live component of type T on this object.
     template <class T>
     T* GetComponent() const {
         for (auto& c : components_)
             if (!c->IsDestroyed())
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (auto* t = As<T>(c.get())) return t;
         return nullptr;
     }
     template <class T>
@@ -57,7 +83,7 @@ class GameObject : public Object {
         std::vector<T*> out;
         for (auto& c : components_)
             if (!c->IsDestroyed())
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = As<T>(c.get())) out.push_back(t);
         return out;
     }
     // This object first, then descendants in hierarchy order. Inactive objects

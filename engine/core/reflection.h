@@ -392,6 +392,7 @@ std::function<std::unique_ptr<Component>()> MakeFactory() {
 // Declares the reflection hooks inside a component class.
 #define CV_COMPONENT(Type)                             \
   public:                                              \
+    using CvReflectedSelf = Type;                      \
     static const ::cv::ClassInfo& StaticClass();       \
     const ::cv::ClassInfo& GetClass() const override { \
         return StaticClass();                          \

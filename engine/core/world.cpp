@@ -1,6 +1,7 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "engine/core/check.h"
 #include "engine/core/log.h"
@@ -303,27 +304,21 @@ void World::DestroyNow(Object* o) {
     if (!Object::Resolve(id)) return;
     if (Transform* p = go->transform_->parent_) std::erase(p->children_, go->transform_);
     go->transform_->parent_ = nullptr;
-    std::vector<Component*> dead;
+    // Sets, not lists: these erases run once per destroyed subtree over every live
+    // object, and a wave's worth of destroys would otherwise grow with the square.
+    std::unordered_set<GameObject*> doomed;
     for (auto& r : gos)
-        if (GameObject* g = r.get())
-            for (auto& c : g->components_) dead.push_back(c.get());
-    std::erase_if(components_, [&](Component* c) {
-        return c->gameObject()->dying_ && std::find(dead.begin(), dead.end(), c) != dead.end();
-    });
-    std::erase_if(pending_start_, [&](Component* c) {
-        return std::find(dead.begin(), dead.end(), c) != dead.end();
-    });
-    std::vector<GameObject*> doomed;
-    for (auto& r : gos)
-        if (GameObject* g = r.get()) doomed.push_back(g);
+        if (GameObject* g = r.get()) doomed.insert(g);
+    auto isDead = [&](const Component* c) { return doomed.count(c->gameObject()) > 0; };
+    std::erase_if(components_, isDead);
+    std::erase_if(pending_start_, isDead);
     for (GameObject* g : doomed) {
         Forget(*g);
         for (auto& c : g->components_) Forget(*c);
         g->transform_->children_.clear();
     }
-    std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& p) {
-        return std::find(doomed.begin(), doomed.end(), p.get()) != doomed.end();
-    });
+    std::erase_if(objects_,
+                  [&](const std::unique_ptr<GameObject>& p) { return doomed.count(p.get()) > 0; });
 }
 
 void World::Flush() {

@@ -58,16 +58,31 @@ void Canvas::ApplyScreen() {
     if (!(t->rotation() == Quat::Identity())) t->SetRotation(Quat::Identity());
 }
 
+namespace {
+// Parents first, each handing its children the rectangle they lay out in (what
+// RectTransform::parentRect() would find) and whether a canvas is above them.
+void LayoutTree(GameObject& g, const Rect& parentRect, bool underCanvas) {
+    if (g.IsDestroyed()) return;
+    Canvas* c = g.GetComponent<Canvas>();
+    if (c) c->ApplyScreen();
+    const bool driving = c && !underCanvas;
+    Rect mine;
+    if (RectTransform* rt = g.GetComponent<RectTransform>()) {
+        rt->SyncIn(parentRect, driving);
+        mine = rt->RectIn(parentRect, driving);
+    } else if (driving) {
+        Vec2 s = c->size();
+        mine = {0, 0, s.x, s.y};
+    }
+    for (Transform* t : g.transform()->children())
+        LayoutTree(*t->gameObject(), mine, underCanvas || c);
+}
+}  // namespace
+
 void Canvas::UpdateLayouts() {
     World* w = World::currentOrNull();
     if (!w) return;
-    for (GameObject* root : w->Roots())
-        root->Walk(true, [](const GameObject& cg) {
-            auto& g = const_cast<GameObject&>(cg);
-            if (Canvas* c = g.GetComponent<Canvas>()) c->ApplyScreen();
-            if (RectTransform* rt = g.GetComponent<RectTransform>()) rt->Sync();
-            return true;
-        });
+    for (GameObject* root : w->Roots()) LayoutTree(*root, {}, false);
 }
 
 }  // namespace cv

@@ -72,7 +72,7 @@ GameObject* EventSystem::RaycastTop(Vec2 screen) const {
     for (GameObject* root : w->Roots())
         root->Walk(false, [&](const GameObject& g) {
             for (auto& c : g.components()) {
-                auto* gr = dynamic_cast<Graphic*>(c.get());
+                auto* gr = GameObject::As<Graphic>(c.get());
                 if (!gr || c->IsDestroyed() || !gr->raycastTarget || !gr->IsDrawn()) continue;
                 if (!gr->rectTransform()->ContainsScreenPoint(screen)) continue;
                 int order = gr->canvas()->effectiveSortingOrder();

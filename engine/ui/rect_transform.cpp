@@ -33,11 +33,16 @@ Rect RectTransform::parentRect() const {
 }
 
 Rect RectTransform::rect() const {
-    if (const Canvas* c = DrivingCanvas()) {
-        Vec2 s = c->size();
+    const bool driving = DrivingCanvas() != nullptr;
+    return RectIn(driving ? Rect{} : parentRect(), driving);
+}
+
+Rect RectTransform::RectIn(const Rect& parent, bool driving) const {
+    if (driving) {
+        Vec2 s = GetComponent<Canvas>()->size();
         return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
     }
-    return layout().LocalRect(parentRect());
+    return layout().LocalRect(parent);
 }
 
 std::array<Vec3, 4> RectTransform::worldCorners() const {
@@ -73,16 +78,25 @@ bool RectTransform::ContainsScreenPoint(Vec2 p) const {
 }
 
 void RectTransform::AdoptTransform() {
-    if (!synced_ || DrivingCanvas()) return;
+    if (!DrivingCanvas()) AdoptMove();
+}
+
+void RectTransform::AdoptMove() {
+    if (!synced_) return;
     Vec3 lp = transform()->localPosition();
     if (lp.x != written_local_.x || lp.y != written_local_.y)
         anchoredPosition = Vec2{lp.x, lp.y} - written_ref_;
 }
 
 void RectTransform::Sync() {
-    if (DrivingCanvas()) return;  // the canvas places itself
-    AdoptTransform();
-    Vec2 ref = layout().AnchorReference(parentRect());
+    const bool driving = DrivingCanvas() != nullptr;
+    SyncIn(driving ? Rect{} : parentRect(), driving);
+}
+
+void RectTransform::SyncIn(const Rect& parent, bool driving) {
+    if (driving) return;  // the canvas places itself
+    AdoptMove();
+    Vec2 ref = layout().AnchorReference(parent);
     Vec2 want = ref + anchoredPosition;
     Vec3 lp = transform()->localPosition();
     if (lp.x != want.x || lp.y != want.y) transform()->SetLocalPosition({want.x, want.y, lp.z});

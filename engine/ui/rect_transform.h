@@ -55,6 +55,10 @@ class RectTransform : public Component {
     void SetSize(Vec2 size);
 
     void Sync();
+    // Sync() and rect() for a parent rectangle and a driving canvas already known: the
+    // layout pass walks parents first and hands both down instead of asking up the tree.
+    void SyncIn(const Rect& parent, bool driving);
+    Rect RectIn(const Rect& parent, bool driving) const;
     // This rectangle and every one below it, parents first.
     void SyncTree();
 
@@ -64,6 +68,7 @@ class RectTransform : public Component {
     // The canvas on this object when it is a root canvas (its rect is the screen).
     const Canvas* DrivingCanvas() const;
     void AdoptTransform();
+    void AdoptMove();  // AdoptTransform() on a rectangle no canvas drives
 
     bool synced_ = false;
     Vec2 written_local_;  // local position this rectangle last gave the Transform
