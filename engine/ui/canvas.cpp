@@ -14,6 +14,10 @@ CV_REGISTER(Canvas, r) {
     r.Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
 }
 
+Canvas::Canvas() {
+    RectTransform::CountCreated();
+}
+
 bool Canvas::isRootCanvas() const {
     for (Transform* t = transform()->parent(); t; t = t->parent())
         if (t->gameObject()->GetComponent<Canvas>()) return false;
@@ -61,7 +65,8 @@ void Canvas::ApplyScreen() {
 namespace {
 // Parents first, each handing its children the rectangle they lay out in (what
 // RectTransform::parentRect() would find) and whether a canvas is above them.
-void LayoutTree(GameObject& g, const Rect& parentRect, bool underCanvas) {
+// Inactive subtrees are left alone unless `all`.
+void LayoutTree(GameObject& g, const Rect& parentRect, bool underCanvas, bool all) {
     if (g.IsDestroyed()) return;
     Canvas* c = g.GetComponent<Canvas>();
     if (c) c->ApplyScreen();
@@ -74,15 +79,37 @@ void LayoutTree(GameObject& g, const Rect& parentRect, bool underCanvas) {
         Vec2 s = c->size();
         mine = {0, 0, s.x, s.y};
     }
-    for (Transform* t : g.transform()->children())
-        LayoutTree(*t->gameObject(), mine, underCanvas || c);
+    for (Transform* t : g.transform()->children()) {
+        GameObject& child = *t->gameObject();
+        if (all || (child.activeSelf() && child.activeInHierarchy()))
+            LayoutTree(child, mine, underCanvas || c, all);
+    }
 }
+
+// What the inactive trees were last laid out for.
+struct LaidFor {
+    const World* world = nullptr;
+    uint64_t created = 0, hierarchy = 0;
+    int width = 0, height = 0;
+    float userScale = 0;
+    bool operator==(const LaidFor&) const = default;
+};
+LaidFor g_laid_for;
 }  // namespace
 
 void Canvas::UpdateLayouts() {
     World* w = World::currentOrNull();
     if (!w) return;
-    for (GameObject* root : w->Roots()) LayoutTree(*root, {}, false);
+    const LaidFor now{w,
+                      RectTransform::createdCount(),
+                      Transform::hierarchyVersion(),
+                      Device::screenWidth(),
+                      Device::screenHeight(),
+                      userScale};
+    const bool all = !(now == g_laid_for);
+    g_laid_for = now;
+    for (GameObject* root : w->Roots())
+        if (all || root->activeInHierarchy()) LayoutTree(*root, {}, false, all);
 }
 
 }  // namespace cv

@@ -34,8 +34,12 @@ class Canvas : public Component {
 
     void Awake() override { ApplyScreen(); }
 
-    // Places every root canvas of the running world and syncs every widget
-    // rectangle, parents first (inactive ones too, so they are right when shown).
+    Canvas();
+    // Places every root canvas of the running world and syncs every widget rectangle
+    // of the active trees, parents first. Inactive trees are synced too (so they are
+    // right when shown) whenever a widget or canvas was made, an object changed
+    // parent or the screen or HUD scale changed since the last pass; in between,
+    // nothing else moves them.
     static void UpdateLayouts();
 };
 

@@ -15,6 +15,22 @@ CV_REGISTER(RectTransform, r) {
     r.Field("pivot", &RectTransform::pivot);
 }
 
+namespace {
+uint64_t g_created = 0;
+}  // namespace
+
+RectTransform::RectTransform() {
+    CountCreated();
+}
+
+uint64_t RectTransform::createdCount() {
+    return g_created;
+}
+
+void RectTransform::CountCreated() {
+    ++g_created;
+}
+
 const Canvas* RectTransform::DrivingCanvas() const {
     const Canvas* c = GetComponent<Canvas>();
     return c && c->isRootCanvas() ? c : nullptr;

@@ -23,6 +23,12 @@ class Canvas;
 class RectTransform : public Component {
     CV_COMPONENT(RectTransform)
   public:
+    RectTransform();
+    // Bumps with every new rectangle or canvas: the layout pass then walks inactive
+    // trees too.
+    static uint64_t createdCount();
+    static void CountCreated();
+
     // Data fields. After writing one directly, call Sync() (or wait a frame).
     Vec2 anchorMin{0.5f, 0.5f};  // 0..1 in the parent rectangle
     Vec2 anchorMax{0.5f, 0.5f};
