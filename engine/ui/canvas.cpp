@@ -1,5 +1,7 @@
 #include "engine/ui/canvas.h"
 
+#include <algorithm>
+
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/platform/device.h"
@@ -15,7 +17,25 @@ CV_REGISTER(Canvas, r) {
 }
 
 Canvas::Canvas() {
-    RectTransform::CountCreated();
+    RectTransform::CountCreated(this);
+}
+
+Canvas::~Canvas() {
+    RectTransform::CountGone(this);
+}
+
+std::vector<GameObject*> Canvas::UiRoots(World& w) {
+    std::vector<const GameObject*> holding;
+    for (const Component* c : RectTransform::allUi()) {
+        const GameObject* g = c->gameObject();
+        if (!g || g->world() != &w || g->IsTemplate()) continue;
+        while (Transform* p = g->transform()->parent()) g = p->gameObject();
+        if (std::find(holding.begin(), holding.end(), g) == holding.end()) holding.push_back(g);
+    }
+    std::vector<GameObject*> out;
+    for (GameObject* r : w.Roots())
+        if (std::find(holding.begin(), holding.end(), r) != holding.end()) out.push_back(r);
+    return out;
 }
 
 bool Canvas::isRootCanvas() const {
@@ -108,7 +128,7 @@ void Canvas::UpdateLayouts() {
                       userScale};
     const bool all = !(now == g_laid_for);
     g_laid_for = now;
-    for (GameObject* root : w->Roots())
+    for (GameObject* root : UiRoots(*w))
         if (all || root->activeInHierarchy()) LayoutTree(*root, {}, false, all);
 }
 

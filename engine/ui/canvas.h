@@ -8,7 +8,12 @@
 #include "engine/core/component.h"
 #include "engine/core/reflection.h"
 
+#include <vector>
+
 namespace cv {
+
+class GameObject;
+class World;
 
 class Canvas : public Component {
     CV_COMPONENT(Canvas)
@@ -35,6 +40,9 @@ class Canvas : public Component {
     void Awake() override { ApplyScreen(); }
 
     Canvas();
+    ~Canvas() override;
+    // The world's roots (in their order) holding a rectangle or a canvas.
+    static std::vector<GameObject*> UiRoots(World& w);
     // Places every root canvas of the running world and syncs every widget rectangle
     // of the active trees, parents first. Inactive trees are synced too (so they are
     // right when shown) whenever a widget or canvas was made, an object changed

@@ -69,7 +69,8 @@ GameObject* EventSystem::RaycastTop(Vec2 screen) const {
     if (!w) return nullptr;
     GameObject* best = nullptr;
     int best_order = 0;
-    for (GameObject* root : w->Roots())
+    // Graphics are drawn only below a canvas: roots without UI hold none.
+    for (GameObject* root : Canvas::UiRoots(*w))
         root->Walk(false, [&](const GameObject& g) {
             for (auto& c : g.components()) {
                 auto* gr = GameObject::As<Graphic>(c.get());

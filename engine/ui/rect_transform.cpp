@@ -17,18 +17,32 @@ CV_REGISTER(RectTransform, r) {
 
 namespace {
 uint64_t g_created = 0;
+std::vector<const Component*> g_ui;
 }  // namespace
 
 RectTransform::RectTransform() {
-    CountCreated();
+    CountCreated(this);
+}
+
+RectTransform::~RectTransform() {
+    CountGone(this);
 }
 
 uint64_t RectTransform::createdCount() {
     return g_created;
 }
 
-void RectTransform::CountCreated() {
+void RectTransform::CountCreated(const Component* c) {
     ++g_created;
+    g_ui.push_back(c);
+}
+
+void RectTransform::CountGone(const Component* c) {
+    std::erase(g_ui, c);
+}
+
+const std::vector<const Component*>& RectTransform::allUi() {
+    return g_ui;
 }
 
 const Canvas* RectTransform::DrivingCanvas() const {

@@ -11,6 +11,7 @@
 // resize moves anchored widgets with it; the setters below sync at once.
 
 #include <array>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/reflection.h"
@@ -24,10 +25,15 @@ class RectTransform : public Component {
     CV_COMPONENT(RectTransform)
   public:
     RectTransform();
+    ~RectTransform() override;
     // Bumps with every new rectangle or canvas: the layout pass then walks inactive
     // trees too.
     static uint64_t createdCount();
-    static void CountCreated();
+    // Every rectangle and canvas alive, so the UI passes find the roots holding UI
+    // without walking the 3D scene. Called by the constructors and destructors.
+    static void CountCreated(const Component* c);
+    static void CountGone(const Component* c);
+    static const std::vector<const Component*>& allUi();
 
     // Data fields. After writing one directly, call Sync() (or wait a frame).
     Vec2 anchorMin{0.5f, 0.5f};  // 0..1 in the parent rectangle
