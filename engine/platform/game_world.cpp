@@ -21,6 +21,7 @@ void AddGameServices(World& world, GameServices services) {
     world.AddSystem<AnimationSystem>();
     auto& audio = world.AddSystem<AudioSystem>();
     if (services.soundDevice) audio.OpenDevice();
+    if (!services.render) services.render = std::make_unique<NullRenderBackend>(false);
     world.AddSystem<RenderSystem>(std::move(services.render));
 }
 
