@@ -24,7 +24,25 @@ Canvas::~Canvas() {
     RectTransform::CountGone(this);
 }
 
-std::vector<GameObject*> Canvas::UiRoots(World& w) {
+namespace {
+// UiRoots() of the last look, and what it depended on.
+struct UiRootsSeen {
+    const World* world = nullptr;
+    uint64_t created = 0, gone = 0, hierarchy = 0;
+    std::vector<GameObject*> roots;
+};
+UiRootsSeen g_ui_roots;
+}  // namespace
+
+const std::vector<GameObject*>& Canvas::UiRoots(World& w) {
+    UiRootsSeen& seen = g_ui_roots;
+    if (seen.world == &w && seen.created == RectTransform::createdCount() &&
+        seen.gone == RectTransform::goneCount() && seen.hierarchy == Transform::hierarchyVersion())
+        return seen.roots;
+    seen.world = &w;
+    seen.created = RectTransform::createdCount();
+    seen.gone = RectTransform::goneCount();
+    seen.hierarchy = Transform::hierarchyVersion();
     std::vector<const GameObject*> holding;
     for (const Component* c : RectTransform::allUi()) {
         const GameObject* g = c->gameObject();
@@ -32,10 +50,10 @@ std::vector<GameObject*> Canvas::UiRoots(World& w) {
         while (Transform* p = g->transform()->parent()) g = p->gameObject();
         if (std::find(holding.begin(), holding.end(), g) == holding.end()) holding.push_back(g);
     }
-    std::vector<GameObject*> out;
+    seen.roots.clear();
     for (GameObject* r : w.Roots())
-        if (std::find(holding.begin(), holding.end(), r) != holding.end()) out.push_back(r);
-    return out;
+        if (std::find(holding.begin(), holding.end(), r) != holding.end()) seen.roots.push_back(r);
+    return seen.roots;
 }
 
 bool Canvas::isRootCanvas() const {

@@ -41,8 +41,10 @@ class Canvas : public Component {
 
     Canvas();
     ~Canvas() override;
-    // The world's roots (in their order) holding a rectangle or a canvas.
-    static std::vector<GameObject*> UiRoots(World& w);
+    // The world's roots (in their order) holding a rectangle or a canvas; kept until a
+    // rectangle or canvas comes or goes or an object changes parent. A root destroyed
+    // since may still be listed (IsDestroyed() tells).
+    static const std::vector<GameObject*>& UiRoots(World& w);
     // Places every root canvas of the running world and syncs every widget rectangle
     // of the active trees, parents first. Inactive trees are synced too (so they are
     // right when shown) whenever a widget or canvas was made, an object changed

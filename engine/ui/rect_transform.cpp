@@ -16,7 +16,7 @@ CV_REGISTER(RectTransform, r) {
 }
 
 namespace {
-uint64_t g_created = 0;
+uint64_t g_created = 0, g_gone = 0;
 std::vector<const Component*> g_ui;
 }  // namespace
 
@@ -38,7 +38,12 @@ void RectTransform::CountCreated(const Component* c) {
 }
 
 void RectTransform::CountGone(const Component* c) {
+    ++g_gone;
     std::erase(g_ui, c);
+}
+
+uint64_t RectTransform::goneCount() {
+    return g_gone;
 }
 
 const std::vector<const Component*>& RectTransform::allUi() {

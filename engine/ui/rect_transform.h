@@ -29,6 +29,7 @@ class RectTransform : public Component {
     // Bumps with every new rectangle or canvas: the layout pass then walks inactive
     // trees too.
     static uint64_t createdCount();
+    static uint64_t goneCount();
     // Every rectangle and canvas alive, so the UI passes find the roots holding UI
     // without walking the 3D scene. Called by the constructors and destructors.
     static void CountCreated(const Component* c);
