@@ -104,6 +104,8 @@ namespace {
 // Parents first, each handing its children the rectangle they lay out in (what
 // RectTransform::parentRect() would find) and whether a canvas is above them.
 // Inactive subtrees are left alone unless `all`.
+uint64_t g_layout_pass = 0;
+
 void LayoutTree(GameObject& g, const Rect& parentRect, bool underCanvas, bool all) {
     if (g.IsDestroyed()) return;
     Canvas* c = g.GetComponent<Canvas>();
@@ -113,6 +115,7 @@ void LayoutTree(GameObject& g, const Rect& parentRect, bool underCanvas, bool al
     if (RectTransform* rt = g.GetComponent<RectTransform>()) {
         rt->SyncIn(parentRect, driving);
         mine = rt->RectIn(parentRect, driving);
+        rt->SetLaidRect(g_layout_pass, mine);
     } else if (driving) {
         Vec2 s = c->size();
         mine = {0, 0, s.x, s.y};
@@ -135,6 +138,10 @@ struct LaidFor {
 LaidFor g_laid_for;
 }  // namespace
 
+uint64_t Canvas::layoutPass() {
+    return g_layout_pass;
+}
+
 void Canvas::UpdateLayouts() {
     World* w = World::currentOrNull();
     if (!w) return;
@@ -144,6 +151,7 @@ void Canvas::UpdateLayouts() {
                       Device::screenWidth(),
                       Device::screenHeight(),
                       userScale};
+    ++g_layout_pass;
     const bool all = !(now == g_laid_for);
     g_laid_for = now;
     for (GameObject* root : UiRoots(*w))

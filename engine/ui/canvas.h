@@ -51,6 +51,8 @@ class Canvas : public Component {
     // parent or the screen or HUD scale changed since the last pass; in between,
     // nothing else moves them.
     static void UpdateLayouts();
+    // The number of the last UpdateLayouts() pass (RectTransform::LaidRect()).
+    static uint64_t layoutPass();
 };
 
 }  // namespace cv

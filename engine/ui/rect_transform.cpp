@@ -107,9 +107,24 @@ Vec2 RectTransform::screenCenter() const {
 }
 
 bool RectTransform::ContainsScreenPoint(Vec2 p) const {
+    return ContainsScreenPoint(p, rect());
+}
+
+bool RectTransform::ContainsScreenPoint(Vec2 p, const Rect& r) const {
     Transform* t = transform();
     Vec3 local = t->InverseTransformPoint({p.x, p.y, t->position().z});
-    return rect().Contains({local.x, local.y});  // NaN (zero scale) never contains
+    return r.Contains({local.x, local.y});  // NaN (zero scale) never contains
+}
+
+bool RectTransform::LaidRect(uint64_t pass, Rect& out) const {
+    if (pass == 0 || laid_pass_ != pass) return false;
+    out = laid_rect_;
+    return true;
+}
+
+void RectTransform::SetLaidRect(uint64_t pass, const Rect& r) {
+    laid_pass_ = pass;
+    laid_rect_ = r;
 }
 
 void RectTransform::AdoptTransform() {

@@ -59,6 +59,11 @@ class RectTransform : public Component {
     // Exact for rotated and scaled widgets; edges: left and bottom inside,
     // right and top outside.
     bool ContainsScreenPoint(Vec2 p) const;
+    // The same for this rectangle as `local` (rect() as the layout pass found it).
+    bool ContainsScreenPoint(Vec2 p, const Rect& local) const;
+    // rect() as the layout pass `pass` found it, if that pass laid this one out.
+    bool LaidRect(uint64_t pass, Rect& out) const;
+    void SetLaidRect(uint64_t pass, const Rect& r);
 
     void SetAnchoredPosition(Vec2 p);
     void SetSizeDelta(Vec2 s);
@@ -84,6 +89,8 @@ class RectTransform : public Component {
     void AdoptMove();  // AdoptTransform() on a rectangle no canvas drives
 
     bool synced_ = false;
+    uint64_t laid_pass_ = 0;  // the layout pass that found laid_rect_
+    Rect laid_rect_;
     Vec2 written_local_;  // local position this rectangle last gave the Transform
     Vec2 written_ref_;    // anchor reference used for it
 };
