@@ -126,11 +126,13 @@ void BM_FastForward(benchmark::State& state) {
 BENCHMARK(BM_FastForward)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // One wave of 100: runs up to the spawn and times that one frame (the first with monsters),
-// in CPU time.
+// in CPU time. range(0) 1: the monster templates were loaded before (as for every wave
+// after the first of a kind); 0: that frame loads them too.
 void BM_SpawnFrame(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         LevelRun run(true, 100);
+        if (state.range(0)) cv::Resources::LoadAllTemplates("Prefabs/Monster/0");
         game::MonsterSource::_Monsters.clear();  // the last run's, until Start clears them
         while (game::MonsterSource::_Monsters.empty()) {
             const double c0 = CpuSeconds();
@@ -142,7 +144,12 @@ void BM_SpawnFrame(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_SpawnFrame)->Iterations(5)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SpawnFrame)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(5)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // Frames 2 s after a wave of range(0) spawned with the live cap at range(1): the peak the game
 // allows is 100 with a cap of 50 (51 live, 49 held back).
