@@ -17,6 +17,7 @@
 #include "game/defences/scene_act.h"
 #include "game/defences/ui_box.h"
 #include "game/hud/ui_canvas.h"
+#include "game/hud/ui_desktop_settings.h"
 #include "game/hud/ui_fast_forward.h"
 #include "game/hud/ui_pause_panel.h"
 #include "game/hud/ui_radar.h"
@@ -90,6 +91,7 @@ void RegisterGameClasses() {
     cv::RegisterClass<UI_BossPoint>();
     cv::RegisterClass<UI_Box>();
     cv::RegisterClass<UI_Canvas>();
+    cv::RegisterClass<UI_DesktopSettings>();
     cv::RegisterClass<UI_FastForward>();
     cv::RegisterClass<UI_Fire>();
     cv::RegisterClass<UI_Loding>();

@@ -70,8 +70,10 @@ def back_button():
 
 
 def title(t):
+    # Top left: the menu's banner ad sits at the top centre.
     return {"name": "Title",
-            "components": [rect([0.5, 1], [0, -20], [800, 60], [0.5, 1]), text(t, 44, color=TITLE)]}
+            "components": [rect([0, 1], [40, -20], [330, 60], [0, 1]),
+                           text(t, 40, "MiddleLeft", TITLE)]}
 
 
 def services_page():

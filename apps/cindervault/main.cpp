@@ -21,6 +21,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input_system.h"
 #include "engine/platform/desktop_app.h"
+#include "engine/platform/desktop_settings.h"
 #include "engine/platform/device.h"
 #include "engine/platform/game_world.h"
 #include "engine/platform/paths.h"
@@ -67,7 +68,7 @@ struct Options {
     // Windowed runs.
     bool windowed = false, fullscreen = false, noVsync = false;
     std::optional<std::string> size;
-    int maxFps = 0;
+    int maxFps = -1;  // -1: the player's setting
     std::optional<std::string> screenshot;
     std::optional<std::string> exportProgress, importProgress;
     // The bot: the difficulty it plays at, and how often it reports (simulated seconds).
@@ -265,6 +266,13 @@ int main(int argc, char** argv) {
     int sink = cv::Log::AddSink([&logFile](cv::LogLevel, std::string_view msg) {
         if (logFile) logFile << msg << '\n';
     });
+    cv::DesktopSettings& settings = cv::DesktopSettings::Current();
+    settings.Load(dirs.config / "settings.json");
+    if (!o.size && settings.width() > 0) {
+        win.width = settings.width();
+        win.height = settings.height();
+    }
+    win.fitDisplay = !o.size;
 
     cv::Resources::SetRoot(o.assets);
     // Declared before the world, so the world (and its GL backend) goes first.
@@ -417,6 +425,9 @@ int main(int argc, char** argv) {
         code = 1;
     }
     if (!CloseStore() && code == 0) code = 1;
+    desktop.reset();  // writes the settings changed in its last half second
+    if (std::string err; !settings.Flush(&err))
+        std::fprintf(stderr, "cindervault: settings not saved: %s\n", err.c_str());
     cv::Log::RemoveSink(sink);
     return code;
 }

@@ -99,8 +99,16 @@ bool AudioSource::isPlaying() const {
 float AudioSource::gain() const {
     if (mute) return 0.0f;
     float g = Clamp01(volume);
-    if (outputMixer) g *= outputMixer->GroupGain(outputGroup);
+    if (outputMixer)
+        g *= outputMixer->GroupGain(outputGroup);
+    else if (defaultMixer_)
+        g *= defaultMixer_->GroupGain(outputGroup.empty() ? defaultGroup_ : outputGroup);
     return g;
+}
+
+void AudioSource::SetDefaultOutput(std::shared_ptr<AudioMixer> mixer, std::string group) {
+    defaultMixer_ = std::move(mixer);
+    defaultGroup_ = std::move(group);
 }
 
 void AudioSource::Advance(double gameDt, double realDt, float* out, int n) {

@@ -30,6 +30,10 @@ class AudioSource : public Component {
     std::shared_ptr<AudioMixer> outputMixer;  // null: straight to the device
     std::string outputGroup;                  // a group of outputMixer; empty: its root
 
+    // Where sources that name no mixer go (the game's settings choose it), so
+    // one volume reaches every sound; an empty group there means `group`.
+    static void SetDefaultOutput(std::shared_ptr<AudioMixer> mixer, std::string group);
+
     // From the start. Needs a clip and an active, enabled source.
     void Play();
     // Stops the clip and every one-shot.
@@ -67,6 +71,9 @@ class AudioSource : public Component {
     bool MainLive() const {
         return main_.state() != PlaybackClock::State::Stopped && playing_ == clip;
     }
+
+    static inline std::shared_ptr<AudioMixer> defaultMixer_;
+    static inline std::string defaultGroup_;
 
     PlaybackClock main_;
     std::shared_ptr<const AudioClip> playing_;  // the clip main_ was started with

@@ -15,7 +15,9 @@ AudioSystem::AudioSystem() : backend_(std::make_unique<SilentAudioBackend>()) {}
 AudioSystem::AudioSystem(std::unique_ptr<AudioBackend> backend)
     : backend_(backend ? std::move(backend) : std::make_unique<SilentAudioBackend>()) {}
 
-AudioSystem::~AudioSystem() = default;
+AudioSystem::~AudioSystem() {
+    AudioSource::SetDefaultOutput(nullptr, "");  // set for this world's run only
+}
 
 bool AudioSystem::OpenDevice() {
     if (backend_->wantsSamples()) return true;

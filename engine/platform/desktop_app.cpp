@@ -7,6 +7,7 @@
 #include "engine/core/output_file.h"
 #include "engine/input/input_system.h"
 #include "engine/platform/desktop_input.h"
+#include "engine/platform/desktop_settings.h"
 #include "engine/platform/device.h"
 #include "engine/platform/paths.h"
 #include "engine/platform/window_sdl.h"
@@ -110,7 +111,12 @@ std::unique_ptr<DesktopApp> DesktopApp::Open(const DesktopOptions& o, std::strin
     std::unique_ptr<DesktopApp> app(new DesktopApp());
     app->opts_ = o;
     app->bindings_ = std::make_unique<DesktopBindings>(DesktopBindings::Load(o.userSettings));
-    app->window_ = Window::Open(o.window, error);
+    DesktopSettings& settings = DesktopSettings::Current();
+    if (o.window.fullscreen) settings.Override(Setting::Fullscreen, 1);
+    if (o.maxFps >= 0) settings.Override(Setting::MaxFps, float(o.maxFps));
+    WindowOptions win = o.window;
+    win.fullscreen = settings.On(Setting::Fullscreen);
+    app->window_ = Window::Open(win, error);
     if (!app->window_) return nullptr;
     try {
         app->device_ = std::make_unique<GlDevice>();
@@ -119,13 +125,16 @@ std::unique_ptr<DesktopApp> DesktopApp::Open(const DesktopOptions& o, std::strin
         return nullptr;
     }
     app->pendingInput_ = std::make_unique<DesktopInput>(*app->bindings_);
-    app->last_ = std::chrono::steady_clock::now();
+    app->last_ = app->lastFlush_ = std::chrono::steady_clock::now();
+    app->appliedSettings_ = settings.version();
     Device::SetHeadless(false);
     SDL_GameControllerEventState(SDL_ENABLE);
     return app;
 }
 
 DesktopApp::~DesktopApp() {
+    std::string err;
+    if (!DesktopSettings::Current().Flush(&err)) Log::Warn("settings not saved: {}", err);
     device_.reset();  // GL objects go before their context
     window_.reset();
 }
@@ -142,12 +151,18 @@ void DesktopApp::AttachInput(InputSystem& in) {
 }
 
 float DesktopApp::uiScale() const {
-    return bindings_->uiScale > 0 ? bindings_->uiScale : 1.0f;
+    const float s = DesktopSettings::Current().Get(Setting::UiScale);
+    return s > 0 ? s : 1.0f;
 }
 
 bool DesktopApp::BeginFrame() {
     window_->PumpEvents();
     Translate();
+    const DesktopSettings& settings = DesktopSettings::Current();
+    if (settings.version() != appliedSettings_) {
+        appliedSettings_ = settings.version();
+        window_->SetFullscreen(settings.On(Setting::Fullscreen));
+    }
     Device::SetScreenSize(window_->width(), window_->height());
     Canvas::userScale = uiScale();
     return !window_->closeRequested();
@@ -185,7 +200,7 @@ void DesktopApp::Translate() {
                 if (k == Key::None) break;
                 bool down = e.type == SDL_KEYDOWN;
                 if (down && Has(bindings_->fullscreenKeys, k))
-                    window_->SetFullscreen(!window_->fullscreen());
+                    DesktopSettings::Current().Set(Setting::Fullscreen, !window_->fullscreen());
                 if (down && Has(bindings_->screenshotKeys, k)) screenshot_ = true;
                 feed(DesktopEvent::KeyEvent(k, down));
                 break;
@@ -317,9 +332,15 @@ void DesktopApp::EndFrame() {
     window_->Present();
 
     using clock = std::chrono::steady_clock;
-    if (opts_.maxFps > 0) {
+    DesktopSettings& settings = DesktopSettings::Current();
+    if (settings.dirty() && clock::now() - lastFlush_ > std::chrono::milliseconds(500)) {
+        lastFlush_ = clock::now();
+        std::string err;
+        if (!settings.Flush(&err)) Log::WarnOnce("settings-flush", "settings not saved: " + err);
+    }
+    if (const int maxFps = int(settings.Get(Setting::MaxFps)); maxFps > 0) {
         auto next = last_ + std::chrono::duration_cast<clock::duration>(
-                                std::chrono::duration<double>(1.0 / opts_.maxFps));
+                                std::chrono::duration<double>(1.0 / maxFps));
         std::this_thread::sleep_until(next);
     }
     auto now = clock::now();

@@ -29,8 +29,10 @@ struct DesktopBindings;
 
 struct DesktopOptions {
     WindowOptions window;
-    // Frames per second at most (the runner sleeps); 0: no cap beyond vsync.
-    int maxFps = 0;
+    // Frames per second at most for this run (the runner sleeps); 0: no cap
+    // beyond vsync; -1: the player's setting. `window.fullscreen` set means
+    // full screen for this run; unset, the player's setting decides.
+    int maxFps = -1;
     std::filesystem::path screenshotDir;  // F12 writes here
     std::filesystem::path userSettings;   // the player's settings file (key bindings)
 };
@@ -63,6 +65,9 @@ class DesktopApp {
     // The HUD size on top of the canvases' reference-resolution scaling, which
     // already follows the window from 720p to 4K: the uiScale setting, 1 for "auto".
     float uiScale() const;
+    // Full screen, frame cap and UI scale follow DesktopSettings::Current()
+    // from the next frame on; its changes are written to the player's file
+    // at most twice a second and when the app closes.
 
     Window& window() { return *window_; }
     GlDevice& device() { return *device_; }
@@ -80,7 +85,8 @@ class DesktopApp {
     std::unique_ptr<DesktopInput> pendingInput_;
     bool screenshot_ = false;
     float frame_seconds_ = 1.0f / 60;
-    std::chrono::steady_clock::time_point last_;
+    std::chrono::steady_clock::time_point last_, lastFlush_;
+    int appliedSettings_ = -1;
     int fingers_[20] = {};  // touch-screen finger ids by slot; 0 is free
     int64_t fingerIds_[20] = {};
 };

@@ -1,5 +1,6 @@
 #include "engine/platform/desktop_input.h"
 
+#include <cctype>
 #include <fstream>
 
 #include "engine/assets/resources.h"
@@ -276,6 +277,38 @@ DesktopBindings DesktopBindings::Load(const std::filesystem::path& userFile) {
             overlay(Json{{it.key(), *it}});
     }
     return b;
+}
+
+std::vector<std::pair<std::string, std::string>> DesktopBindings::Describe() const {
+    auto upper = [](std::string_view s) {
+        std::string u(s);
+        for (char& c : u) c = char(std::toupper(static_cast<unsigned char>(c)));
+        return u;
+    };
+    auto keys = [&](const std::vector<Key>& ks, const std::vector<PadButton>& pads = {}) {
+        std::string out;
+        auto add = [&](std::string_view name) { out += (out.empty() ? "" : " / ") + upper(name); };
+        for (Key k : ks) add(KeyName(k));
+        for (PadButton p : pads) add(kPadNames[size_t(p)]);
+        return out.empty() ? std::string("-") : out;
+    };
+    std::vector<std::pair<std::string, std::string>> lines;
+    // "W A S D / UP LEFT DOWN RIGHT": the n-th key of each direction together.
+    std::string move;
+    for (size_t n = 0;; ++n) {
+        std::string set;
+        for (const std::vector<Key>& dir : moveKeys)
+            if (n < dir.size()) set += (set.empty() ? "" : " ") + upper(KeyName(dir[n]));
+        if (set.empty()) break;
+        move += (move.empty() ? "" : " / ") + set;
+    }
+    lines.emplace_back("MOVE", move.empty() ? "-" : move);
+    lines.emplace_back("AIM", aimMouseButton == 1 ? "RIGHT MOUSE" : "MIDDLE MOUSE");
+    lines.emplace_back("GAMEPAD", "LEFT STICK MOVES, RIGHT STICK AIMS");
+    for (const auto& [name, a] : actions) lines.emplace_back(upper(name), keys(a.keys, a.pad));
+    lines.emplace_back("FULL SCREEN", keys(fullscreenKeys));
+    lines.emplace_back("SCREENSHOT", keys(screenshotKeys));
+    return lines;
 }
 
 DesktopInput::DesktopInput(DesktopBindings b, int mouseFinger)

@@ -172,6 +172,10 @@ struct DesktopBindings {
     // Defaults, then the "input"/"desktop" object of the game's settings,
     // then that of `userFile` when it exists.
     static DesktopBindings Load(const std::filesystem::path& userFile);
+
+    // What a player presses, one line per action for the key-bindings view:
+    // {"FIRE", "SPACE / RIGHTTRIGGER"}, movement and aiming first, the rest by name.
+    std::vector<std::pair<std::string, std::string>> Describe() const;
 };
 
 class DesktopInput : public InputSource {

@@ -2,6 +2,7 @@
 
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "engine/core/log.h"
@@ -45,6 +46,13 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& o, std::string* error)
     flags |= o.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     if (o.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     int width = o.width > 0 ? o.width : 1280, height = o.height > 0 ? o.height : 720;
+    SDL_Rect usable;
+    if (o.fitDisplay && !o.fullscreen && SDL_GetDisplayUsableBounds(0, &usable) == 0 &&
+        usable.w > 0 && usable.h > 0) {
+        const double k = std::min({1.0, double(usable.w) / width, double(usable.h) / height});
+        width = std::max(64, int(width * k));
+        height = std::max(64, int(height * k));
+    }
     WindowImpl& im = *w->impl_;
     im.window = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                  width, height, flags);

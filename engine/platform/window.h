@@ -12,7 +12,11 @@ namespace cv {
 struct WindowOptions {
     std::string title = "Cindervault";
     int width = 1280, height = 720;  // drawable pixels when windowed
-    bool fullscreen = false;         // desktop-sized, no mode change
+    // Shrinks the size (keeping its shape) until it fits the display's usable
+    // area, so a default window on a small screen is neither cut nor larger
+    // than the screenshots of it.
+    bool fitDisplay = false;
+    bool fullscreen = false;  // desktop-sized, no mode change
     bool resizable = true;
     bool hidden = false;  // never shown (tests draw offscreen)
     bool vsync = true;

@@ -1,4 +1,5 @@
 #include "game/hud/ui_canvas.h"
+#include "game/hud/ui_desktop_settings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -174,6 +175,7 @@ void UI_Canvas::Start() {
     const bool sound = cv::Prefs::GetInt(keys::GolbeVolume) <= 0;
     if (_GlobeAudio) _GlobeAudio->SetFloat(kMixerVolume, sound ? 0.0f : kMutedDb);
     ShowMuteButton(sound, cv::Color::Gray());
+    UI_DesktopSettings::Apply();
 
     // Start-point markers, one per start point in order; only the first shows at first, the
     // level controller shows the next one at each stage break. Markers draw just above the

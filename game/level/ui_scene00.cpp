@@ -12,6 +12,7 @@
 #include "engine/ui/scrollbar.h"
 #include "engine/ui/text.h"
 #include "game/core/saved_keys.h"
+#include "game/hud/ui_desktop_settings.h"
 #include "game/level/level_outcome.h"
 #include "game/level/ui_loding.h"
 #include "game/services/game_manager.h"
@@ -83,6 +84,7 @@ struct SceneButtonView {
 }  // namespace
 
 void UI_Scene00::Start() {
+    UI_DesktopSettings::Apply();
     if (!cv::Prefs::HasKey(keys::ContinueScene)) cv::Prefs::SetInt(keys::ContinueScene, 2);
     if (!cv::Prefs::HasKey("Weapon01"))
         for (const char* item : {"Weapon01", "Weapon00", keys::Palisade, keys::Slow01})

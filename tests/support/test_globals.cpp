@@ -10,6 +10,7 @@
 #include "engine/assets/resources.h"
 #include "engine/assets/scene_manager.h"
 #include "engine/core/log.h"
+#include "engine/platform/desktop_settings.h"
 #include "engine/platform/device.h"
 #include "engine/render/render_settings.h"
 #include "engine/render/screen.h"
@@ -34,6 +35,7 @@ struct EngineGlobals {
     float fogStart = cv::RenderSettings::fogStartDistance;
     float fogEnd = cv::RenderSettings::fogEndDistance;
     cv::LogLevel logLevel = cv::Log::MinLevel();
+    cv::DesktopSettings desktop = cv::DesktopSettings::Current();
 
     void Put() const {
         if (cv::Resources::root() != root) cv::Resources::SetRoot(root);
@@ -53,6 +55,7 @@ struct EngineGlobals {
         cv::GUI::BeginFrame();
         cv::Log::SetMinLevel(logLevel);
         cv::Log::ResetOnce();
+        cv::DesktopSettings::Current() = desktop;
     }
 };
 

@@ -1,9 +1,9 @@
 #pragma once
 // Process-wide state tests change, put back so that the suite passes as one process, in any
 // order. The engine's globals (resource root, screen, device, render settings, shader
-// globals, labels, log level and once-only lines) are saved before every test and restored
-// after it by a listener the test binary installs; a test or fixture that changes a game's
-// shared field keeps it with a Restore guard.
+// globals, labels, log level, desktop settings and once-only lines) are saved before every
+// test and restored after it by a listener the test binary installs; a test or fixture that
+// changes a game's shared field keeps it with a Restore guard.
 
 #include <utility>
 
