@@ -7,7 +7,8 @@
 // Sync() joins the two: if the Transform was moved since the last sync, the
 // anchored position takes that move; then the Transform is put where the
 // anchors and the anchored position say for the parent's current size. The UI
-// event system syncs every rectangle each frame before hit tests, so a screen
+// event system syncs every active rectangle each frame before hit tests (hidden
+// ones when the screen or the tree changes, Canvas::UpdateLayouts), so a screen
 // resize moves anchored widgets with it; the setters below sync at once.
 
 #include <array>
