@@ -71,7 +71,7 @@ GameObject* EventSystem::RaycastTop(Vec2 screen) const {
     int best_order = 0;
     // Graphics are drawn only below a canvas: roots without UI hold none.
     for (GameObject* root : Canvas::UiRoots(*w))
-        root->Walk(false, [&](const GameObject& g) {
+        root->Walk(false, [&](GameObject& g) {
             for (auto& c : g.components()) {
                 auto* gr = GameObject::As<Graphic>(c.get());
                 if (!gr || c->IsDestroyed() || !gr->raycastTarget || !gr->IsDrawn()) continue;
@@ -98,7 +98,7 @@ std::optional<Vec2> EventSystem::LocateWidget(std::string_view name) {
     Canvas::UpdateLayouts();
     std::optional<Vec2> at;
     for (GameObject* root : w->Roots()) {
-        root->Walk(false, [&](const GameObject& g) {
+        root->Walk(false, [&](GameObject& g) {
             if (g.name != name) return true;
             auto* rt = g.GetComponent<RectTransform>();
             if (!rt) return true;
