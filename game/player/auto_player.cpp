@@ -299,12 +299,12 @@ bool AutoPlayer::Place(double now, cv::InputFeed& feed) {
         }
         case 2: {
             const cv::Vec3 at = cam->WorldToScreenPoint(spot.at);
-            feed.Push(cv::MouseAction{0, true, cv::Vec2{at.x, at.y}});
+            feed.Push(cv::MouseAction{0, true, cv::Vec2{at.x, at.y}, std::nullopt});
             step_ = 3;
             return true;
         }
         case 3:
-            feed.Push(cv::MouseAction{0, false, std::nullopt});
+            feed.Push(cv::MouseAction{0, false, std::nullopt, std::nullopt});
             step_ = 4, step_until_ = now + 0.1;
             return true;
         case 4:  // a few physics steps, so the pad knows whether it fits
