@@ -72,7 +72,7 @@ bool WriteAll(int fd, const char* data, size_t size, int& err) {
 }  // namespace
 
 UserOutput::~UserOutput() {
-    if (is_open()) Abandon();
+    if (isOpen()) Abandon();
 }
 
 void UserOutput::Fail(const std::string& reason) {
@@ -80,7 +80,7 @@ void UserOutput::Fail(const std::string& reason) {
 }
 
 bool UserOutput::Open(const fs::path& path, Mode how) {
-    if (is_open()) Abandon();
+    if (isOpen()) Abandon();
     path_ = path;
     error_.clear();
     buffer_.clear();
@@ -143,11 +143,11 @@ bool UserOutput::Open(const fs::path& path, Mode how) {
 }
 
 void UserOutput::Write(std::string_view data) {
-    if (is_open() && ok()) buffer_.append(data);
+    if (isOpen() && ok()) buffer_.append(data);
 }
 
 bool UserOutput::Flush() {
-    if (!is_open() || !ok()) return ok();
+    if (!isOpen() || !ok()) return ok();
     int err = 0;
     if (!WriteAll(fd_, buffer_.data(), buffer_.size(), err)) Fail(Reason(err));
     buffer_.clear();
@@ -160,7 +160,7 @@ void UserOutput::Close() {
 }
 
 bool UserOutput::Commit() {
-    if (!is_open()) {
+    if (!isOpen()) {
         if (ok()) Fail("not open");
         return false;
     }

@@ -36,7 +36,7 @@ class UserOutput {
     // False (see error()) when the target cannot be opened. A FIFO blocks
     // here until a reader opens it.
     bool Open(const std::filesystem::path& path, Mode mode = Mode::Whole);
-    bool is_open() const { return fd_ >= 0; }
+    bool isOpen() const { return fd_ >= 0; }
     // Buffered; written out by Flush() or Commit().
     void Write(std::string_view data);
     bool Flush();

@@ -68,7 +68,7 @@ void InputSystem::StartRecording(const std::filesystem::path& file) {
 }
 
 bool InputSystem::StopRecording() {
-    if (!record_.is_open()) return record_.ok();
+    if (!record_.isOpen()) return record_.ok();
     if (!record_.Commit() && !record_failed_logged_) Log::Error("recording: {}", record_.error());
     record_failed_logged_ = true;
     return record_.ok();
@@ -375,7 +375,7 @@ void InputSystem::Record(double now, const InputAction& a) {
 }
 
 void InputSystem::RecordFrame(double now) {
-    if (!record_.is_open()) return;
+    if (!record_.isOpen()) return;
     const InputState& st = Input::state_;
     bool wrote = !immediate_log_.empty() || !mapped_lines_.empty();
     for (const InputAction& a : immediate_log_) Record(now, a);

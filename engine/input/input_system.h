@@ -70,7 +70,7 @@ class InputSystem : public WorldSystem, private InputFeed {
     // Finishes the recording. False, with the reason in recordError() (also
     // logged once when it happened), when any of it was not written.
     bool StopRecording();
-    bool recording() const { return record_.is_open(); }
+    bool recording() const { return record_.isOpen(); }
     const std::string& recordError() const { return record_.error(); }
 
     // Actions pushed from code (tests, tools) join this frame's queue.
