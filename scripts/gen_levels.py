@@ -103,7 +103,7 @@ LEVELS = [
          lives=16, money=3000, end=[0, -38],
          routes=[[[-34, 34], [-30, 8], [-10, -14]], [[34, 34], [28, 6], [10, -14]]],
          rocks=[[0, 8, 12, 3, 3], [-18, 22, 3, 2, 6], [18, 22, 3, 2, 6]],
-         zones=[dict(tag='Du', at=[14, -22], size=[10, 8], color='#6aa03a'), dict(tag='Slow', at=[-30, 8], size=[8, 10], color='#3a4a2a')],
+         zones=[dict(tag='Du', at=[-16, -26], size=[10, 8], color='#6aa03a'), dict(tag='Slow', at=[-30, 8], size=[8, 10], color='#3a4a2a')],
          schedule=[stage(wave(6, 3, 0, 1), wave(4, 2, 0, 0, 2, 0, 0, 0, 0, 1)),
                    stage(wave(6, 3, 1, 1, 2, 2), wave(4, 2, 0, 0, 0, 2, 2, 2, 1)),
                    stage(wave(8, 4, 1, 1, 2, 2, 2, 2), wave(6, 3, 0, 2, 2, 2, 2, 2, 0, 2)),
@@ -166,7 +166,9 @@ def later(L):
     for j in range(1 + (L - 9) // 3):
         tag = kinds_zone[(L + j) % 4]
         r = routes[j % len(routes)]
-        at = r[1] if tag != 'Du' else [r[2][0] + 8, r[2][1] - 10]
+        # Poison hurts only the player: it lies on the far side from where the player starts,
+        # which is right of the gate, so standing guard does not mean standing in it.
+        at = r[1] if tag != 'Du' else [max(-abs(r[2][0]) - 12, -(half - 8)), r[2][1] - 10]
         zones.append(dict(tag=tag, at=at, size=[9, 9],
                           color={'Slow': '#4a3a22', 'Fire': '#d2561e', 'Du': '#6aa03a', 'Tragect': '#c8b040'}[tag]))
     rocks = []
@@ -387,7 +389,7 @@ def summary(scene):
                 kinds=sorted(kinds), lives=src['_SceneLife'], money=src['_StartMoney'])
 
 
-LEVEL02 = dict(title='Gatehouse', new='the first level: Walkers, Runners, a Brute and Boomers; a second group opens')
+LEVEL02 = dict(title='Gatehouse', new='the first level: Walkers, Runners, a Brute and Boomers; a second group opens; three barricades off the routes')
 
 
 def write_doc(rows):

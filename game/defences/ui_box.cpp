@@ -575,10 +575,9 @@ void UI_Box::ResetWeaposAmmo() {
     for (const auto& ref : PlayerWeapons::_PlayerWeapons) {
         Weapon* w = ref.get();
         if (!w) continue;
-        const std::string& n = w->gameObject()->name;
-        w->_HitPower = cv::Prefs::GetInt(UpgradeKey(n, keys::HitPower));
-        w->_clips = cv::Prefs::GetInt(UpgradeKey(n, keys::Clips));
-        w->_Ammo = cv::Prefs::GetInt(UpgradeKey(n, keys::Ammo));
+        const std::string power = UpgradeKey(w->gameObject()->name, keys::HitPower);
+        if (cv::Prefs::HasKey(power)) w->_HitPower = cv::Prefs::GetInt(power);
+        w->Refill();
     }
     Weapon* w = PlayerWeapons::_PlayerWeapon.get();
     if (!w) return;

@@ -54,7 +54,8 @@ void Show(const cv::Ref<cv::Text>& label, const std::string& s) {
 }
 
 void ShowMoney() {
-    Show(MonsterSource::_UI_Moneys, "$" + std::to_string(MonsterSource::_Money));
+    // Appended, not "$" + s: gcc 12 at -O3 warns falsely about the latter here.
+    Show(MonsterSource::_UI_Moneys, std::string("$").append(std::to_string(MonsterSource::_Money)));
 }
 
 void ShowLives() {
@@ -198,13 +199,8 @@ void MonsterSource::StageBreak() {
     ShowMoney();
     UI_Box::RefUIBox();
 
-    for (const auto& ref : PlayerWeapons::_PlayerWeapons) {
-        Weapon* w = ref.get();
-        if (!w) continue;
-        const std::string& name = w->gameObject()->name;
-        w->_Ammo = cv::Prefs::GetInt(UpgradeKey(name, keys::Ammo));
-        w->_clips = cv::Prefs::GetInt(UpgradeKey(name, keys::Clips));
-    }
+    for (const auto& ref : PlayerWeapons::_PlayerWeapons)
+        if (Weapon* w = ref.get()) w->Refill();
     cv::Ref<cv::Text> clips = PlayerWeapons::_UI_Clips;
     if (!clips) clips = Label("UI_Clips");
     if (Weapon* w = PlayerWeapons::_PlayerWeapon.get())

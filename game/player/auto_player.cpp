@@ -1,5 +1,6 @@
 #include "game/player/auto_player.h"
 
+#include <cmath>
 #include <cstdio>
 #include <limits>
 
@@ -9,6 +10,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input_action.h"
 #include "engine/physics/physics.h"
+#include "game/defences/ui_box.h"
 #include "game/hud/ui_canvas.h"
 #include "game/level/monster_source.h"
 #include "game/player/player_controller.h"
@@ -49,21 +51,46 @@ bool InLineOfFire(const cv::GameObject& monster) {
     return hit.transform && hit.transform->root()->gameObject() == &monster;
 }
 
-// The live monster nearest to the player on the ground plane, preferring one in the line of
-// fire; `clear` says which it found.
+// Squared ground distance.
+float Dist2(cv::Vec3 a, cv::Vec3 b) {
+    return (a.x - b.x) * (a.x - b.x) + (a.z - b.z) * (a.z - b.z);
+}
+
+// The monster to shoot, preferring one in the line of fire (`clear` says which it found):
+// one closing in on the player first, else the one nearest to the end point (the next to cost
+// a life).
 const cv::GameObject* PickTarget(bool& clear) {
-    const cv::Vec3 me = PlayerController::_PlayerPos;
+    constexpr float kDanger2 = 8 * 8;
+    const cv::Vec3 me = PlayerController::_PlayerPos, end = MonsterSource::_EndPos;
     const cv::GameObject* best[2] = {nullptr, nullptr};  // blocked, clear
     float bestD[2] = {std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
     for (const auto& r : MonsterSource::_Monsters) {
         if (!r || !r->activeInHierarchy()) continue;
         const cv::Vec3 p = r->transform()->position();
-        const float d = (p.x - me.x) * (p.x - me.x) + (p.z - me.z) * (p.z - me.z);
+        const float near = Dist2(p, me);
+        // Ranked by the distance to the end, the ones closing in on the player ahead of all.
+        const float d = near < kDanger2 ? near - 1e6f : Dist2(p, end);
         const int k = InLineOfFire(*r) ? 1 : 0;
         if (d < bestD[k]) bestD[k] = d, best[k] = r.get();
     }
     clear = best[1] != nullptr;
     return clear ? best[1] : best[0];
+}
+
+// The way to face so that the shot, which leaves from the muzzle beside the body's centre,
+// crosses the target: the bearing turned by the muzzle's sideways offset.
+cv::Vec2 AimAt(cv::Vec3 target) {
+    const cv::Vec3 me = PlayerController::_PlayerPos;
+    const cv::Vec2 to{target.x - me.x, target.z - me.z};
+    const float d = to.Length();
+    const Weapon* w = PlayerWeapons::_PlayerWeapon.get();
+    const cv::Transform* muzzle = w && w->_bulletroot ? w->_bulletroot.get() : nullptr;
+    if (d <= 0 || !muzzle) return d > 0 ? to * (1 / d) : to;
+    const cv::Vec3 f = muzzle->forward(), m = muzzle->position() - me;
+    const float side = m.x * f.z - m.z * f.x;  // how far right of the body's line the shot runs
+    if (std::abs(side) >= d) return to * (1 / d);
+    const float a = std::asin(side / d), c = std::cos(a), s = std::sin(a);
+    return cv::Vec2{to.x * c - to.y * s, to.x * s + to.y * c} * (1 / d);
 }
 
 cv::Vec2 ScreenCentre(const char* widget) {
@@ -102,6 +129,12 @@ void AutoPlayer::Poll(double now, cv::InputFeed& feed) {
         std::printf("autoplay: %6.1fs  %s\n", now, StatusLine(Status()).c_str());
         std::fflush(stdout);
     }
+    const cv::Vec3 me = PlayerController::_PlayerPos;
+    if (!has_post_)
+        if (const cv::GameObject* player = cv::GameObject::Find("Player"))
+            post_ = player->transform()->position(), has_post_ = true;
+    const cv::Vec3 toPost = post_ - me;
+    const cv::Vec2 postDir{toPost.x, toPost.z};
 
     // 1. The play is over.
     outcome_ = ScreenOutcome();
@@ -111,9 +144,14 @@ void AutoPlayer::Poll(double now, cv::InputFeed& feed) {
         return;
     }
 
-    // 2. Between stages: start the next one.
+    // 2. Between stages: back to the post, then start the next one.
     if (!MonsterSource::_GameStart) {
+        hunting_ = false;
         LiftAim(feed);
+        if (postDir.Length() > kPostReach) {
+            Walk(postDir.Normalized(), feed);
+            return;
+        }
         Walk({0, 0}, feed);
         const cv::GameObject* start = cv::GameObject::Find("UI_Start");
         if (start && now >= next_start_) {
@@ -123,40 +161,75 @@ void AutoPlayer::Poll(double now, cv::InputFeed& feed) {
         return;
     }
 
-    // 3. Reload an empty clip while rounds are left.
+    // 3. The strongest gun that has rounds: the box's second weapon, else the first.
+    ChooseWeapon(now, feed);
+
+    // 4. Reload an empty clip while rounds are left.
     const Weapon* w = PlayerWeapons::_PlayerWeapon.get();
     if (w && w->_clips <= 0 && (w->_Ammo > 0 || w->_Ammo == -99) && now >= next_reload_) {
         next_reload_ = now + 0.5;
         feed.Push(cv::TapAction{"UI_Reload"});
     }
 
-    // 4. Face the nearest monster in the line of fire and fire; with every monster behind
-    //    cover, walk sideways across the line to the nearest one, turning back every few
-    //    seconds, until one comes into the open.
+    // 5. Fire at the monster in the line of fire that is nearest to the end point; with every
+    //    monster behind cover, aim at the one nearest the end and walk sideways across the line
+    //    to it (turning back every 3 seconds), never farther than a leash from the post.
     bool clear = false;
     const cv::GameObject* target = PickTarget(clear);
     const float radius = UI_PlayerMove::_distance;
     if (!target || radius <= 0 || !cv::GameObject::Find("UI_PlayerTowards")) {
         LiftAim(feed);
-        Walk({0, 0}, feed);
+        Walk(postDir.Length() > kPostReach ? postDir.Normalized() : cv::Vec2{0, 0}, feed);
         return;
     }
-    const cv::Vec3 to = target->transform()->position() - PlayerController::_PlayerPos;
+    const cv::Vec3 to = target->transform()->position() - me;
     const cv::Vec2 dir = cv::Vec2{to.x, to.z}.Normalized();
     if (dir.x == 0 && dir.y == 0) return;
-    Aim(ScreenCentre("UI_PlayerTowards"), radius, dir, feed);
-    if (clear) {
+    Aim(ScreenCentre("UI_PlayerTowards"), radius, AimAt(target->transform()->position()), feed);
+    if (cv::Vec2{to.x, to.z}.Length() < kTooClose) {
+        Walk(dir * -1.0f, feed);  // too close to hit well, and it bites: step back
+    } else if (clear) {
+        hunting_ = false;
         Walk({0, 0}, feed);
     } else {
-        // Every route ends at the end point: standing by it, the monsters come into the open.
-        const cv::Vec3 home = MonsterSource::_EndPos - PlayerController::_PlayerPos;
-        if (cv::Vec2{home.x, home.z}.Length() > 4) {
-            Walk(cv::Vec2{home.x, home.z}.Normalized(), feed);
-        } else {
-            if (now >= next_turn_) next_turn_ = now + 3, side_ = -side_;
-            Walk(cv::Vec2{-dir.y, dir.x} * side_, feed);
+        // A hidden target that stays put (held by a lure, stuck at a prop) is gone after.
+        if (now >= next_watch_) {
+            const cv::Vec3 p = target->transform()->position();
+            hunting_ = hunting_ || (target == watched_ && Dist2(p, watched_at_) < 4);
+            watched_ = target, watched_at_ = p, next_watch_ = now + kHuntAfter;
         }
+        if (now >= next_turn_) next_turn_ = now + 3, side_ = -side_;
+        const cv::Vec2 across = cv::Vec2{-dir.y, dir.x} * side_;
+        if (hunting_)
+            Walk((dir + across * 0.7f).Normalized(), feed);  // go and find it, sliding round cover
+        else if (postDir.Length() > kLeash)
+            Walk(postDir.Normalized(), feed);
+        else
+            Walk(across, feed);
     }
+}
+
+void AutoPlayer::ChooseWeapon(double now, cv::InputFeed& feed) {
+    const Weapon* current = PlayerWeapons::_PlayerWeapon.get();
+    if (!current || now < next_weapon_) return;
+    std::string want;  // the button to press; empty: keep the gun in hand
+    const std::string& name = current->gameObject()->name;
+    int slot = -1;
+    for (int i = 0; i < int(UI_Box::_PutsPrefabs.size()); ++i)
+        if (const cv::GameObject* t = UI_Box::_PutsPrefabs[size_t(i)].get();
+            t && t->name == kSecondGun)
+            slot = i;
+    const Weapon* second = nullptr;
+    for (const auto& r : PlayerWeapons::_PlayerWeapons)
+        if (r && r->gameObject()->name == kSecondGun) second = r.get();
+    const bool secondHasRounds = second && (second->_clips > 0 || second->_Ammo != 0);
+    if (slot >= 0 && secondHasRounds && name != kSecondGun)
+        want = "UI_Put" + std::to_string(slot);
+    else if (!secondHasRounds && name == kSecondGun)
+        want = "UI_Box01";
+    if (want.empty()) return;
+    next_weapon_ = now + 1;
+    feed.Push(cv::TapAction{want});
 }
 
 // Holds the movement stick towards `dir` (world x, z), or lifts it for (0, 0).

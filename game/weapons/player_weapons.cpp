@@ -114,7 +114,7 @@ void PlayerWeapons::OnEnable() {
     PlayerController::_Weapon10 = 1;
     _PlayerWeapons.clear();
     for (Weapon* w : gameObject()->GetComponentsInChildren<Weapon>()) {
-        if (w->defaultClips < 0) w->defaultClips = w->_clips;
+        if (w->defaultClips < 0) w->defaultClips = w->_clips, w->defaultAmmo = w->_Ammo;
         _PlayerWeapons.emplace_back(w);
     }
     for (auto& w : _PlayerWeapons) w->gameObject()->SetActive(false);

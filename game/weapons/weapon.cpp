@@ -2,7 +2,9 @@
 
 #include "engine/animation/animator_controller.h"
 #include "engine/core/game_object.h"
+#include "engine/prefs/prefs.h"
 #include "engine/ui/sprite.h"
+#include "game/core/saved_keys.h"
 
 namespace game {
 
@@ -16,6 +18,16 @@ CV_REGISTER(Weapon, r) {
     r.Field("_clips", &Weapon::_clips);
     r.Field("_Ammo", &Weapon::_Ammo);
     r.Field("_PutUI", &Weapon::_PutUI);
+}
+
+void Weapon::Refill() {
+    const std::string& n = gameObject()->name;
+    const std::string ammo = UpgradeKey(n, keys::Ammo), clips = UpgradeKey(n, keys::Clips);
+    _Ammo = cv::Prefs::HasKey(ammo) ? cv::Prefs::GetInt(ammo) : defaultAmmo;
+    if (cv::Prefs::HasKey(clips))
+        _clips = cv::Prefs::GetInt(clips);
+    else if (defaultClips >= 0)
+        _clips = defaultClips;
 }
 
 }  // namespace game

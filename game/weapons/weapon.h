@@ -26,6 +26,11 @@ class Weapon : public cv::Component {
     // The scene's clip size, kept before the store overwrites `_clips`: a reload falls back to
     // it when the stored size is missing. -1 until the roster first takes it.
     int defaultClips = -1;
+    int defaultAmmo = 0;  // the scene's reserve, taken with `defaultClips`
+
+    // Fills the clip and the reserve for a new stage: the stored sizes, else the scene's own
+    // (a level started without the first-run keys must not leave the weapon empty for good).
+    void Refill();
 };
 
 }  // namespace game

@@ -243,16 +243,19 @@ TEST_F(MonsterSourceTest, AStageBreakOpensTheNextGroupPaysAndRefills) {
     EXPECT_EQ(smg->_Ammo, 90);
     EXPECT_EQ(Shown("UI_Clips"), "12|∞");
 
-    // Without the armour item the armour is left alone; a missing reserve key reads 0.
+    // Without the armour item the armour is left alone; a missing reserve key gives the
+    // scene's own reserve back, not an empty gun.
     cv::Prefs::DeleteKey("Armor");
     cv::Prefs::DeleteKey("Weapon01Ammo");
+    smg->defaultAmmo = 60;
+    smg->_Ammo = 0;
     PlayerController::_Armor = 1;
     Start();
     Frames();
     ClearField();
     Frames(2);
     EXPECT_EQ(PlayerController::_Armor, 1);
-    EXPECT_EQ(smg->_Ammo, 0);
+    EXPECT_EQ(smg->_Ammo, 60);
 }
 
 TEST_F(MonsterSourceTest, StartGameCountsStagesAndEndlessModeShowsInfinity) {

@@ -86,9 +86,9 @@ TEST_F(MonsterDamage, ShotsFindTheHitTableTagsWhereTheyAim) {
     const cv::Vec3 front(0, 0, -1), back(0, 0, 1);  // monsters face +z
     const Row rows[] = {
         {{0, 1.85f, 10}, front, "Head"}, {{0, 0.8f, 10}, front, "Body"},
-        {{5, 1.3f, 10}, front, "Armor"}, {{5, 2.5f, 10}, front, "Head"},
-        {{-5, 1.0f, -10}, back, "Boom"}, {{-5, 1.0f, 10}, front, "Body"},
-        {{0, 3.0f, 10}, front, nullptr},  // over the Walker's head
+        {{5, 0.8f, 10}, front, "Armor"}, {{5, 1.3f, 10}, front, "Body"},  // over the plate
+        {{5, 2.5f, 10}, front, "Head"},  {{-5, 1.0f, -10}, back, "Boom"},
+        {{-5, 1.0f, 10}, front, "Body"}, {{0, 3.0f, 10}, front, nullptr},  // over the Walker's head
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(std::to_string(r.from.x) + "," + std::to_string(r.from.y));
@@ -98,6 +98,38 @@ TEST_F(MonsterDamage, ShotsFindTheHitTableTagsWhereTheyAim) {
         if (got) {
             EXPECT_EQ(hit.collider->tag(), r.tag);
         }
+    }
+}
+
+TEST_F(MonsterDamage, EveryKindOffersAPartThatTakesAShotFromTheFrontAtGunHeight) {
+    // The guns fire level from the muzzle's height (the player's rig): a kind whose parts at
+    // that height are all armour, or that is all below or above it, cannot be hurt standing.
+    constexpr float kGunHeight = 1.3f;
+    const char* kinds[] = {kWalker,
+                           "Prefabs/Monster/0/WalkerHunched",
+                           kRunner,
+                           kBrute,
+                           kBoomer,
+                           "Prefabs/Monster/4/Spitter",
+                           "Prefabs/Monster/4/SpitterBloated",
+                           "Prefabs/Monster/5/Shell",
+                           "Prefabs/Monster/6/Splitter",
+                           "Prefabs/Monster/7/joker",
+                           "Prefabs/Monster/8/Brood",
+                           "Prefabs/Monster/9/Stalker",
+                           "Prefabs/Monster/9/StalkerPale",
+                           "Prefabs/Monster/10/Titan",
+                           "Prefabs/Monster/SubMonster/SubMonster"};
+    float x = 0;
+    for (const char* path : kinds) {
+        SCOPED_TRACE(path);
+        const cv::Vec3 at(x += 10, 0, 0);
+        Spawn(path, at, at);
+        cv::RaycastHit hit;
+        ASSERT_TRUE(cv::Physics::Raycast(at + cv::Vec3(0, kGunHeight, 10), cv::Vec3(0, 0, -1), hit,
+                                         100, kShotLayers));
+        const std::string tag = hit.collider->tag();
+        EXPECT_TRUE(tag == "Body" || tag == "Head" || tag == "Boom" || tag == "SubMonster") << tag;
     }
 }
 
