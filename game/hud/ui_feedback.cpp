@@ -1,11 +1,13 @@
 #include "game/hud/ui_feedback.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/render/camera.h"
+#include "engine/render/screen.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "game/level/monster_source.h"
@@ -77,7 +79,12 @@ void UI_Feedback::Update() {
         if (!PlayerController::_SightCamera)
             if (cv::Camera* cam = cv::Camera::main()) {
                 const cv::Vec3 p = cam->WorldToScreenPoint(_HitPoint);
-                if (p.z > 0) mark = {p.x, p.y, 0};
+                // A hit past the edge of the view shows on the edge, towards it.
+                const float w = float(cv::Screen::width()), h = float(cv::Screen::height());
+                const float margin = 0.06f * h;
+                if (p.z > 0)
+                    mark = {std::clamp(p.x, margin, w - margin),
+                            std::clamp(p.y, margin, h - margin), 0};
             }
         if (on) {
             _HitMarker->transform()->SetPosition(mark);
