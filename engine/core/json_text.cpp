@@ -131,6 +131,17 @@ Json ParseJsonText(std::string_view text, const std::string& file) {
         throw LoadError(file, "",
                         Where(text, e.byte > 0 ? e.byte - 1 : 0) +
                             ": malformed JSON: " + ParseDetail(e.what()));
+    } catch (const Json::out_of_range& e) {
+        // A number beyond a double ("1e999"): the message quotes it, which finds the place.
+        const std::string what = e.what();
+        const size_t open = what.find('\''), close = what.rfind('\'');
+        const std::string number =
+            open < close ? what.substr(open + 1, close - open - 1) : std::string();
+        const size_t at = number.empty() ? std::string_view::npos : text.find(number);
+        throw LoadError(file, "",
+                        Where(text, at == std::string_view::npos ? 0 : at) +
+                            ": a number too large to read" +
+                            (number.empty() ? std::string() : ": " + number));
     }
 }
 

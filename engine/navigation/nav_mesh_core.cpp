@@ -182,10 +182,53 @@ bool SaveCache(const std::filesystem::path& file, uint64_t key, const TileGrid& 
     return WriteOwnFile(file.parent_path(), file.filename().string(), out, true);
 }
 
+// Detour trusts its layers: a cell that is cut short or links to a neighbour that
+// does not link back sends its contour walk into a division by zero. So a layer
+// from a file must look exactly as BuildTileLayers makes them: one full tile of
+// raw cells where it belongs, links only between walkable cells, both ways.
+bool SoundLayer(const unsigned char* data, int size, const TileGrid& grid,
+                const NavMeshSettings& s) {
+    const auto* h = reinterpret_cast<const dtTileCacheLayerHeader*>(data);
+    const int headerSize = (int(sizeof(dtTileCacheLayerHeader)) + 3) & ~3;
+    const int w = h->width, d = h->height;
+    if (h->magic != DT_TILECACHE_MAGIC || h->version != DT_TILECACHE_VERSION || h->tx < 0 ||
+        h->tx >= grid.width || h->ty < 0 || h->ty >= grid.height || h->tlayer < 0 ||
+        h->tlayer >= kMaxLayersPerTile || w != s.tileSize || d != s.tileSize ||
+        size != headerSize + w * d * 3 || h->minx > h->maxx || h->maxx >= w || h->miny > h->maxy ||
+        h->maxy >= d || h->hmin > h->hmax)
+        return false;
+    const float tile = s.tileSize * s.cellSize, slack = s.cellSize * 0.5f;
+    const float x0 = grid.orig[0] + h->tx * tile, z0 = grid.orig[2] + h->ty * tile;
+    for (int i = 0; i < 3; ++i)
+        if (!std::isfinite(h->bmin[i]) || !std::isfinite(h->bmax[i]) || h->bmin[i] > h->bmax[i])
+            return false;
+    if (std::fabs(h->bmin[0] - x0) > slack || std::fabs(h->bmax[0] - x0 - tile) > slack ||
+        std::fabs(h->bmin[2] - z0) > slack || std::fabs(h->bmax[2] - z0 - tile) > slack)
+        return false;
+    const unsigned char* areas = data + headerSize + w * d;
+    const unsigned char* cons = areas + w * d;
+    static constexpr int kDx[4] = {-1, 0, 1, 0}, kDz[4] = {0, 1, 0, -1};
+    for (int z = 0; z < d; ++z)
+        for (int x = 0; x < w; ++x) {
+            const int i = x + z * w;
+            for (int dir = 0; dir < 4; ++dir) {
+                if (!(cons[i] & (1 << dir))) continue;
+                const int nx = x + kDx[dir], nz = z + kDz[dir];
+                if (nx < 0 || nz < 0 || nx >= w || nz >= d) return false;
+                const int n = nx + nz * w;
+                if (areas[i] == DT_TILECACHE_NULL_AREA || areas[n] == DT_TILECACHE_NULL_AREA ||
+                    !(cons[n] & (1 << ((dir + 2) & 3))))
+                    return false;
+            }
+        }
+    return true;
+}
+
 // Reads a cache made for `key` and the tile grid `expected`. False with the
 // reason when there is none (`why` empty) or it cannot be trusted.
 bool LoadCache(const std::filesystem::path& file, uint64_t key, const TileGrid& expected,
-               TileGrid& grid, std::vector<LayerBlob>& blobs, std::string& why) {
+               const NavMeshSettings& s, TileGrid& grid, std::vector<LayerBlob>& blobs,
+               std::string& why) {
     why.clear();
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) return false;
@@ -247,10 +290,11 @@ bool LoadCache(const std::filesystem::path& file, uint64_t key, const TileGrid& 
         b.data = static_cast<unsigned char*>(dtAlloc(size_t(n), DT_ALLOC_PERM));
         take(b.data, size_t(n));
         blobs.push_back(b);
-        auto* h = reinterpret_cast<const dtTileCacheLayerHeader*>(b.data);
-        if (h->magic != DT_TILECACHE_MAGIC || h->version != DT_TILECACHE_VERSION || h->tx < 0 ||
-            h->tx >= grid.width || h->ty < 0 || h->ty >= grid.height)
-            break;
+        if (!SoundLayer(b.data, b.size, grid, s)) {
+            FreeBlobs(blobs);
+            why = "layer " + std::to_string(i) + " is damaged";
+            return false;
+        }
     }
     if (int(blobs.size()) != dims[2] || at != bytes.size()) {
         FreeBlobs(blobs);
@@ -274,6 +318,94 @@ bool NavMeshCore::Build(const NavMeshBuildInput& input, const NavMeshSettings& s
     return BuildCached(input, s, {}, nullptr, error);
 }
 
+namespace {
+
+// The tile cache takes the blobs, whether it accepts them or not.
+bool InitTileCache(NavMeshCore::Impl& m, const NavMeshSettings& s, std::vector<LayerBlob>& blobs,
+                   std::string& why) {
+    dtTileCacheParams tp;
+    std::memset(&tp, 0, sizeof tp);
+    dtVcopy(tp.orig, m.grid.orig);
+    tp.cs = s.cellSize;
+    tp.ch = s.cellHeight;
+    tp.width = s.tileSize;
+    tp.height = s.tileSize;
+    tp.walkableHeight = s.agentHeight;
+    tp.walkableRadius = s.agentRadius;
+    tp.walkableClimb = s.agentClimb;
+    tp.maxSimplificationError = 1.3f;
+    tp.maxTiles = 1 << Log2Ceil(std::max(4, m.layerCount));
+    tp.maxObstacles = std::max(1, s.maxObstacles);
+    m.cache.reset(dtAllocTileCache());
+    if (!m.cache || dtStatusFailed(m.cache->init(&tp, &m.alloc, &m.compressor, &m.process))) {
+        FreeBlobs(blobs);
+        why = "tile cache init failed";
+        return false;
+    }
+    for (size_t i = 0; i < blobs.size(); ++i) {
+        if (dtStatusFailed(m.cache->addTile(blobs[i].data, blobs[i].size,
+                                            DT_COMPRESSEDTILE_FREE_DATA, nullptr))) {
+            for (size_t j = i; j < blobs.size(); ++j) dtFree(blobs[j].data);
+            blobs.clear();
+            why = "a tile was rejected";
+            return false;
+        }
+    }
+    blobs.clear();
+    return true;
+}
+
+// Detour mesh: 22 bits for tiles and polygons, the rest is salt.
+bool InitMesh(NavMeshCore::Impl& m, const NavMeshSettings& s, std::string& why) {
+    int tileBits = std::min(Log2Ceil(std::max(1, m.layerCount)), 14);
+    dtNavMeshParams np;
+    std::memset(&np, 0, sizeof np);
+    dtVcopy(np.orig, m.grid.orig);
+    np.tileWidth = s.tileSize * s.cellSize;
+    np.tileHeight = np.tileWidth;
+    np.maxTiles = 1 << tileBits;
+    np.maxPolys = 1 << (22 - tileBits);
+    m.mesh.reset(dtAllocNavMesh());
+    if (!m.mesh || dtStatusFailed(m.mesh->init(&np))) {
+        why = "navmesh init failed";
+        return false;
+    }
+    for (int tz = 0; tz < m.grid.height; ++tz)
+        for (int tx = 0; tx < m.grid.width; ++tx)
+            m.cache->buildNavMeshTilesAt(tx, tz, m.mesh.get());
+    return true;
+}
+
+bool InitQueries(NavMeshCore::Impl& m, const NavMeshSettings& s, std::string& why) {
+    m.query.reset(dtAllocNavMeshQuery());
+    if (!m.query || dtStatusFailed(m.query->init(m.mesh.get(), kQueryNodes))) {
+        why = "navmesh query init failed";
+        return false;
+    }
+    m.crowd.reset(dtAllocCrowd());
+    if (!m.crowd || !m.crowd->init(std::max(1, s.maxAgents), s.agentRadius * 2.0f, m.mesh.get())) {
+        why = "crowd init failed";
+        return false;
+    }
+    m.crowd->getEditableFilter(0)->setIncludeFlags(kWalkFlag);
+    m.crowd->getEditableFilter(0)->setExcludeFlags(0);
+    dtObstacleAvoidanceParams ap;
+    ap.velBias = 0.4f;
+    ap.weightDesVel = 2.0f;
+    ap.weightCurVel = 0.75f;
+    ap.weightSide = 0.75f;
+    ap.weightToi = 2.5f;
+    ap.horizTime = 2.5f;
+    ap.gridSize = 33;
+    ap.adaptiveDivs = 7;
+    ap.adaptiveRings = 2;
+    ap.adaptiveDepth = 3;
+    m.crowd->setObstacleAvoidanceParams(0, &ap);
+    return true;
+}
+
+}  // namespace
+
 bool NavMeshCore::BuildCached(const NavMeshBuildInput& input, const NavMeshSettings& s,
                               const std::filesystem::path& dir, bool* fromCache,
                               std::string* error) {
@@ -281,6 +413,7 @@ bool NavMeshCore::BuildCached(const NavMeshBuildInput& input, const NavMeshSetti
     if (fromCache) *fromCache = false;
     std::string why;
     auto fail = [&] {
+        Clear();
         if (error) *error = why;
         return false;
     };
@@ -299,7 +432,7 @@ bool NavMeshCore::BuildCached(const NavMeshBuildInput& input, const NavMeshSetti
         TileGrid expected;
         if (!PlanGrid(input, s, expected, why)) return fail();
         std::string bad;
-        cached = LoadCache(file, key, expected, m.grid, blobs, bad);
+        cached = LoadCache(file, key, expected, s, m.grid, blobs, bad);
         if (!bad.empty()) DropCache(file, bad);
         if (fromCache) *fromCache = cached;
     }
@@ -309,91 +442,18 @@ bool NavMeshCore::BuildCached(const NavMeshBuildInput& input, const NavMeshSetti
     }
     m.layerCount = int(blobs.size());
 
-    // Tile cache: takes the blobs.
-    dtTileCacheParams tp;
-    std::memset(&tp, 0, sizeof tp);
-    dtVcopy(tp.orig, m.grid.orig);
-    tp.cs = s.cellSize;
-    tp.ch = s.cellHeight;
-    tp.width = s.tileSize;
-    tp.height = s.tileSize;
-    tp.walkableHeight = s.agentHeight;
-    tp.walkableRadius = s.agentRadius;
-    tp.walkableClimb = s.agentClimb;
-    tp.maxSimplificationError = 1.3f;
-    tp.maxTiles = 1 << Log2Ceil(std::max(4, m.layerCount));
-    tp.maxObstacles = std::max(1, s.maxObstacles);
-    m.cache.reset(dtAllocTileCache());
-    if (!m.cache || dtStatusFailed(m.cache->init(&tp, &m.alloc, &m.compressor, &m.process))) {
-        FreeBlobs(blobs);
-        why = "tile cache init failed";
-        Clear();
-        return fail();
-    }
-    for (size_t i = 0; i < blobs.size(); ++i) {
-        if (dtStatusFailed(m.cache->addTile(blobs[i].data, blobs[i].size,
-                                            DT_COMPRESSEDTILE_FREE_DATA, nullptr))) {
-            for (size_t j = i; j < blobs.size(); ++j) dtFree(blobs[j].data);
+    if (!InitTileCache(m, s, blobs, why)) {
+        if (cached) {
+            // Passed every check and still wrong: build from the geometry.
             Clear();
-            if (cached) {
-                // Passed every check and still wrong: build from the geometry.
-                DropCache(file, "a tile was rejected");
-                std::error_code ec;
-                const bool stuck = std::filesystem::exists(file, ec);  // could not delete it
-                return BuildCached(input, s, stuck ? std::filesystem::path() : dir, fromCache,
-                                   error);
-            }
-            why = "a tile was rejected";
-            return fail();
+            DropCache(file, why);
+            std::error_code ec;
+            const bool stuck = std::filesystem::exists(file, ec);  // could not delete it
+            return BuildCached(input, s, stuck ? std::filesystem::path() : dir, fromCache, error);
         }
-    }
-    blobs.clear();
-
-    // Detour mesh: 22 bits for tiles and polygons, the rest is salt.
-    int tileBits = std::min(Log2Ceil(std::max(1, m.layerCount)), 14);
-    dtNavMeshParams np;
-    std::memset(&np, 0, sizeof np);
-    dtVcopy(np.orig, m.grid.orig);
-    np.tileWidth = s.tileSize * s.cellSize;
-    np.tileHeight = np.tileWidth;
-    np.maxTiles = 1 << tileBits;
-    np.maxPolys = 1 << (22 - tileBits);
-    m.mesh.reset(dtAllocNavMesh());
-    if (!m.mesh || dtStatusFailed(m.mesh->init(&np))) {
-        why = "navmesh init failed";
-        Clear();
         return fail();
     }
-    for (int tz = 0; tz < m.grid.height; ++tz)
-        for (int tx = 0; tx < m.grid.width; ++tx)
-            m.cache->buildNavMeshTilesAt(tx, tz, m.mesh.get());
-
-    m.query.reset(dtAllocNavMeshQuery());
-    if (!m.query || dtStatusFailed(m.query->init(m.mesh.get(), kQueryNodes))) {
-        why = "navmesh query init failed";
-        Clear();
-        return fail();
-    }
-    m.crowd.reset(dtAllocCrowd());
-    if (!m.crowd || !m.crowd->init(std::max(1, s.maxAgents), s.agentRadius * 2.0f, m.mesh.get())) {
-        why = "crowd init failed";
-        Clear();
-        return fail();
-    }
-    m.crowd->getEditableFilter(0)->setIncludeFlags(kWalkFlag);
-    m.crowd->getEditableFilter(0)->setExcludeFlags(0);
-    dtObstacleAvoidanceParams ap;
-    ap.velBias = 0.4f;
-    ap.weightDesVel = 2.0f;
-    ap.weightCurVel = 0.75f;
-    ap.weightSide = 0.75f;
-    ap.weightToi = 2.5f;
-    ap.horizTime = 2.5f;
-    ap.gridSize = 33;
-    ap.adaptiveDivs = 7;
-    ap.adaptiveRings = 2;
-    ap.adaptiveDepth = 3;
-    m.crowd->setObstacleAvoidanceParams(0, &ap);
+    if (!InitMesh(m, s, why) || !InitQueries(m, s, why)) return fail();
     agentDest_.assign(size_t(m.crowd->getAgentCount()), {});
     ++version_;
     return true;

@@ -335,6 +335,7 @@ void UI_Box::TakeOut(cv::GameObject* tpl) {
     cv::GameObject* copy = cv::Instantiate(tpl, UnderPlayer(_DropDepth), turn);
     copy->name = tpl->name;
     _PutGameObject = copy;
+    _HoverFrom.reset();
     Carve(copy, false);
     stateswich(false);
 }
@@ -355,10 +356,13 @@ void UI_Box::Update() {
         }
         // The desktop's virtual fingers (movement keys, aim) are no pointer: there the mouse is.
         bool down = cv::Device::isMobile() ? FirstTouchBegan() : cv::Input::GetMouseButton(0);
-        if (down)
+        if (down) {
             Drag();
-        else
+            _HoverFrom.reset();
+        } else {
             _SetPointDis = {};
+            if (!cv::Device::isMobile()) Hover();
+        }
     } else if (!MonsterSource::_GameStart) {
         bool press = cv::Device::isMobile()
                          ? FirstTouchBegan()
@@ -382,11 +386,10 @@ void UI_Box::Update() {
         if (cv::Input::GetKeyDown(kKeys[i])) PutObect(i);
 }
 
-void UI_Box::KeepSetDelInside() {
+// The screen rect around the shown "Set_Del" buttons; false when none is shown.
+bool UI_Box::SetDelBounds(cv::Rect& out) const {
     cv::GameObject* setDel = _Set_Del.get();
-    cv::GameObject* areaObject = _SetDelArea.get();
-    auto* area = areaObject ? areaObject->GetComponent<cv::RectTransform>() : nullptr;
-    if (!setDel || !area) return;
+    if (!setDel) return false;
     float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     bool any = false;
     for (cv::Transform* c : setDel->transform()->children()) {
@@ -399,7 +402,18 @@ void UI_Box::KeepSetDelInside() {
         y1 = any ? std::max(y1, r.y + r.height) : r.y + r.height;
         any = true;
     }
-    if (!any) return;
+    out = {x0, y0, x1 - x0, y1 - y0};
+    return any;
+}
+
+void UI_Box::KeepSetDelInside() {
+    cv::GameObject* setDel = _Set_Del.get();
+    cv::GameObject* areaObject = _SetDelArea.get();
+    auto* area = areaObject ? areaObject->GetComponent<cv::RectTransform>() : nullptr;
+    if (!setDel || !area) return;
+    cv::Rect b;
+    if (!SetDelBounds(b)) return;
+    const float x0 = b.x, y0 = b.y, x1 = b.x + b.width, y1 = b.y + b.height;
     const cv::Rect a = area->screenRect();
     // Left and bottom win when the buttons are wider or taller than the area.
     auto shift = [](float lo, float hi, float min, float max) {
@@ -438,8 +452,32 @@ void UI_Box::Drag() {
     held->transform()->SetPosition(P - _SetPointDis);
 }
 
+// Desktop, no button held: the object follows the moving mouse over the ground on a leash as
+// long as its buttons' ring. Within the ring it stays, so the pointer can reach the buttons
+// that travel with it; beyond, it is pulled along so the pointer stays on the ring's edge.
+void UI_Box::Hover() {
+    cv::GameObject* held = _PutGameObject.get();
+    cv::Camera* cam = cv::Camera::main();
+    const cv::Vec2 m = PointerAt();
+    const bool moved = _HoverFrom && *_HoverFrom != m;
+    _HoverFrom = m;
+    if (!held || !cam || !moved || !PointerClear()) return;
+    const cv::Vec3 at = cam->WorldToScreenPoint(held->transform()->position());
+    cv::Rect ring;
+    if (!SetDelBounds(ring)) ring = {at.x, at.y, 0, 0};
+    const cv::Vec2 pull{m.x - std::clamp(m.x, ring.x, ring.x + ring.width),
+                        m.y - std::clamp(m.y, ring.y, ring.y + ring.height)};
+    if (pull.x == 0 && pull.y == 0) return;
+    cv::RaycastHit hit;
+    if (cv::Physics::Raycast(cam->ScreenPointToRay({at.x + pull.x, at.y + pull.y}), hit, kRayLength,
+                             SetputLayer) &&
+        hit.collider && hit.collider->CompareTag("Ground"))
+        held->transform()->SetPosition(hit.point);
+}
+
 void UI_Box::PickUp(cv::GameObject* root) {
     _PutGameObject = root;
+    _HoverFrom.reset();
     auto* put = root->GetComponent<PutObject>();
     MonsterSource::_Money += put->_Price;
     if (int* stock = StockOf(root->name)) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -44,10 +45,11 @@ class UI_Box : public cv::Component {
     cv::Ref<cv::GameObject> _SetDelArea;
 
     // --- state ---
-    bool _PutRoat = false;   // next object at 140 degrees instead of 50
-    cv::Vec3 _SetPointDis;   // grab offset of a drag; zero = none captured
-    int InputLayer = 8192;   // layer 13: placed objects
-    int SetputLayer = 3072;  // layers 10, 11: the ground
+    bool _PutRoat = false;               // next object at 140 degrees instead of 50
+    cv::Vec3 _SetPointDis;               // grab offset of a drag; zero = none captured
+    std::optional<cv::Vec2> _HoverFrom;  // desktop: the mouse when the held object last followed
+    int InputLayer = 8192;               // layer 13: placed objects
+    int SetputLayer = 3072;              // layers 10, 11: the ground
     std::vector<cv::Ref<cv::Button>> _UI_BagsButtons;
     int _SetNum = -1;  // bag mode: the slot receiving the next item
     cv::Ref<cv::AudioSource> _ButtonSound;
@@ -77,6 +79,8 @@ class UI_Box : public cv::Component {
     void TakeOut(cv::GameObject* tpl);
     void PickUp(cv::GameObject* root);
     void Drag();
+    void Hover();
+    bool SetDelBounds(cv::Rect& out) const;
     void KeepSetDelInside();
     void LoadLayout();
     void ShowBagButtons(const std::string& name, bool on);

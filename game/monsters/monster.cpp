@@ -637,9 +637,11 @@ void Monster::setPsth(cv::Transform* ParPoint, int id) {
     auto* box = ParPoint->GetComponent<cv::BoxCollider>();
     if (!box) return;
     cv::Vec3 s = box->size;
-    cv::Vec3 local =
-        ParPoint->localPosition() + box->center +
-        cv::Vec3(cv::Random::Range(-s.x, s.x) * 0.4f, 0, cv::Random::Range(-s.z, s.z) * 0.4f);
+    // One draw per statement, z first: a call's arguments are evaluated in an order that
+    // differs between compilers, and replays must not.
+    const float dz = cv::Random::Range(-s.z, s.z) * 0.4f;
+    const float dx = cv::Random::Range(-s.x, s.x) * 0.4f;
+    cv::Vec3 local = ParPoint->localPosition() + box->center + cv::Vec3(dx, 0, dz);
     cv::Vec3 target = ParPoint->parent() ? ParPoint->parent()->TransformPoint(local) : local;
     cv::NavMeshPath path;
     if (agent && agent->CalculatePath(target, path)) _NavTragect = target;

@@ -67,9 +67,11 @@ void Elect::LateUpdate() {
     for (int i = 0; i < kPoints; ++i) {
         const float t = static_cast<float>(i) / (kPoints - 1);
         const float j = (i == 0 || i == kPoints - 1) ? 0.0f : 0.25f;
-        pts.push_back(cv::Vec3::LerpUnclamped(a, b, t) + cv::Vec3(cv::Random::Range(-j, j),
-                                                                  cv::Random::Range(-j, j),
-                                                                  cv::Random::Range(-j, j)));
+        // One draw per statement: the order of a call's arguments differs between compilers.
+        const float dz = cv::Random::Range(-j, j);
+        const float dy = cv::Random::Range(-j, j);
+        const float dx = cv::Random::Range(-j, j);
+        pts.push_back(cv::Vec3::LerpUnclamped(a, b, t) + cv::Vec3(dx, dy, dz));
     }
     line->SetPositions(pts);
 }

@@ -139,8 +139,16 @@ SavedGameFile DecodeSavedGame(std::string_view bytes) {
     SavedGameFile f;
     f.meta.description = h["description"].get<std::string>();
     f.meta.playedMillis = number("playedMillis").get<double>();
-    f.meta.modifiedUnix = number("modifiedUnix").get<int64_t>();
-    f.revision = number("revision").get<int64_t>();
+    // A fraction or 1e70 is no count: converting it would be undefined.
+    auto whole = [&](const char* k) {
+        const nlohmann::json& v = number(k);
+        if (!v.is_number_integer())
+            throw std::runtime_error(std::string("is damaged: \"") + k +
+                                     "\" is not a whole number");
+        return v.get<int64_t>();
+    };
+    f.meta.modifiedUnix = whole("modifiedUnix");
+    f.revision = whole("revision");
     const nlohmann::json &d = number("dataBytes"), &c = number("coverBytes");
     if (!d.is_number_unsigned() || !c.is_number_unsigned())
         throw std::runtime_error("is damaged: negative sizes");

@@ -95,6 +95,8 @@ std::vector<Row> Rows() {
          1, "in.jsonl:2"},
         {"input script", "time going backwards",
          script("{\"t\": 1, \"tap\": \"A\"}\n{\"t\": 0.5, \"tap\": \"B\"}\n"), 1, "in.jsonl:2"},
+        {"input script", "a number beyond a double (`1e999`)",
+         script("{\"t\": 1e999, \"tap\": \"A\"}\n"), 1, "a number too large to read: 1e999"},
         {"input script", "a missing file",
          [](const fs::path& d) {
              return kHeadless + (d / "run").string() + " --input " + (d / "none.jsonl").string();

@@ -78,6 +78,18 @@ TEST_F(DataLimits, DeepJsonStopsAtTheParserWithLineColumnAndPointer) {
     EXPECT_NE(std::string(e.what()).find("nested deeper"), std::string::npos) << e.what();
 }
 
+// nlohmann refuses these with its own range error, not a parse error.
+TEST_F(DataLimits, ANumberBeyondADoubleIsABadFileWithItsPlace) {
+    LoadError e = ErrorOf([] { ParseJsonText("{\"a\": [1,\n  -2e999]}", "big.json"); });
+    EXPECT_EQ(e.file(), "big.json");
+    EXPECT_NE(std::string(e.what()).find("line 2, column 3: a number too large to read: -2e999"),
+              std::string::npos)
+        << e.what();
+    std::istringstream script("{\"t\": 1e400, \"tap\": \"A\"}\n");
+    e = ErrorOf([&] { InputScript::Parse(script, "run.jsonl"); });
+    EXPECT_EQ(e.file(), "run.jsonl:1");
+}
+
 TEST_F(DataLimits, TheSceneCheckerLimitsChildrenDepthAndTemplateFanOut) {
     // 33 levels of children: shallow enough for the parser, too deep for a scene.
     Json obj = {{"name", "Leaf"}};

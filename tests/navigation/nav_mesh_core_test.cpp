@@ -281,6 +281,26 @@ TEST(NavMeshCache, AnUntrustworthyCacheIsDeletedAndRebuilt) {
              std::memcpy(&b[24 + 20], &n, 4);
              Reseal(b);
          }},
+        // Both would send Detour's contour walk into a division by zero.
+        {"a layer cut short, checksum intact",
+         [](std::string& b) {
+             int32_t first = 0;
+             std::memcpy(&first, &b[24 + 24], 4);
+             b.erase(24 + 24 + 4 + size_t(first) - 8, 8);
+             first -= 8;
+             std::memcpy(&b[24 + 24], &first, 4);
+             Reseal(b);
+         }},
+        {"a cell whose neighbours link to it but it not to them",
+         [&s](std::string& b) {
+             const size_t cells = size_t(s.tileSize) * size_t(s.tileSize);
+             const size_t cons = 24 + 24 + 4 + 56 + 2 * cells;
+             size_t i = 0;
+             while (i < cells && (b[cons + i] & 0xf) == 0) ++i;
+             ASSERT_LT(i, cells);
+             b[cons + i] = char(b[cons + i] & 0xf0);
+             Reseal(b);
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -293,7 +313,7 @@ TEST(NavMeshCache, AnUntrustworthyCacheIsDeletedAndRebuilt) {
         ASSERT_TRUE(core.BuildCached(CorridorLevel(), s, dir, &cached, &err)) << err;
         EXPECT_FALSE(cached);
         EXPECT_EQ(core.polyCount(), good.polyCount());
-        EXPECT_EQ(ReadBytes(file), original) << "rewritten from the geometry";
+        EXPECT_TRUE(ReadBytes(file) == original) << "rewritten from the geometry";
     }
     fs::remove_all(dir);
 }

@@ -111,6 +111,9 @@ TEST_F(LocalCloud, DamagedOrForeignSavesAreRefusedByNameAndLeftAlone) {
         {"negative size",
          "CVSAVE1\n{\"description\":\"\",\"playedMillis\":1,\"modifiedUnix\":1,\"revision\":1,"
          "\"dataBytes\":-1,\"coverBytes\":0}\n"},
+        {"a time no integer holds",
+         "CVSAVE1\n{\"description\":\"\",\"playedMillis\":1,\"modifiedUnix\":1.7e71,"
+         "\"revision\":1,\"dataBytes\":0,\"coverBytes\":0}\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

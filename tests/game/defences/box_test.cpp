@@ -5,6 +5,7 @@
 
 #include "engine/physics/box_collider.h"
 #include "engine/platform/desktop_input.h"
+#include "engine/ui/rect_transform.h"
 #include "game/weapons/weapon.h"
 #include "tests/game/defences/box_world.h"
 
@@ -165,6 +166,37 @@ TEST_F(BoxTest, ADragKeepsTheGrabOffsetNearAndSnapsFar) {
     p = Held()->transform()->position();
     EXPECT_NEAR(p.x, -8, 0.05);
     EXPECT_NEAR(p.z, -3, 0.05);
+}
+
+// Desktop, no button held: the held object follows the moving mouse, but only as far as keeps
+// the pointer on the edge of its buttons' ring, so the buttons riding with it stay reachable.
+TEST_F(BoxTest, TheHeldObjectFollowsTheHoveringMouseOnItsButtonsLeash) {
+    M::_Money = 1000;
+    box->PutObect(0);
+    Frame();
+    MouseTo(Screen({5, 0, 3}));
+    Frame();
+    cv::Vec3 p = Held()->transform()->position();
+    EXPECT_NEAR(p.x, 5, 0.05) << "no buttons shown: right under the pointer";
+    EXPECT_NEAR(p.z, 3, 0.05);
+    Held()->transform()->SetPosition({0, 0, 0});
+    Frame(2);
+    EXPECT_EQ(Held()->transform()->position(), cv::Vec3(0, 0, 0)) << "a still mouse moves nothing";
+
+    // A 4-unit-wide ring of buttons around it: inside the ring the pointer moves freely.
+    cv::GameObject* ring = world.CreateObject("Ring", UI_Box::_Set_Del->transform());
+    auto* rt = ring->AddComponent<cv::RectTransform>();
+    rt->anchorMin = rt->anchorMax = rt->pivot = {0.5f, 0.5f};
+    rt->sizeDelta = Screen({2, 0, 2}) - Screen({-2, 0, -2});
+    Frame();
+    MouseTo(Screen({1.5f, 0, 0}));
+    Frame();
+    EXPECT_EQ(Held()->transform()->position(), cv::Vec3(0, 0, 0));
+    MouseTo(Screen({6, 0, 0}));
+    Frame();
+    p = Held()->transform()->position();
+    EXPECT_NEAR(p.x, 4, 0.1) << "pulled so the pointer is on the ring's edge";
+    EXPECT_NEAR(p.z, 0, 0.1);
 }
 
 TEST_F(BoxTest, WeaponSlotsSwitchWeaponsAndFrameTheSelection) {

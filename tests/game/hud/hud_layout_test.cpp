@@ -149,7 +149,8 @@ cv::Transform* InCanvas(const char* path) {
 // The box's panels: the bag, the sight marker, and the place / drop / turn buttons that
 // follow a held defence wherever it is dragged, up to the screen's corners.
 TEST_F(HudLayout, TheBoxPanelsStayOnScreenAndClearOfTheOthers) {
-    for (auto [w, h] : {std::pair{1280, 720}, {800, 450}}) {
+    for (std::pair<int, int> size : {std::pair{1280, 720}, {800, 450}}) {
+        const int w = size.first, h = size.second;  // named, so lambdas can capture them
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
         std::vector<Widget> bag = Laid(w, h, [](cv::World& world) {
             InCanvas("UI_BagButton")->gameObject()->GetComponent<cv::Button>()->Press();
