@@ -14,6 +14,7 @@ runs=(
   "level02-long|--scene 2 --seed 7 --fixed-dt 0.02 --seconds 150"
   "menu|--scene 0 --seed 1 --fixed-dt 0.02 --seconds 5"
   "level02-bot|--scene 2 --seed 5 --fixed-dt 0.02 --seconds 200 --autoplay 1"
+  "level17-bot|--scene 17 --seed 9 --fixed-dt 0.02 --seconds 300 --autoplay 2"
 )
 status=0
 for run in "${runs[@]}"; do

@@ -40,9 +40,9 @@ class Component : public Object {
     virtual void Awake() {}     // once, when the object first becomes active
     virtual void OnEnable() {}  // each activation (object or component)
     virtual void Start() {}     // once, before the first frame call
-    virtual void FixedUpdate() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    virtual void FixedUpdate() { NoHook(); }
+    virtual void Update() { NoHook(); }
+    virtual void LateUpdate() { NoHook(); }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}  // only if Awake ran
 
@@ -57,7 +57,7 @@ class Component : public Object {
     // the emitter's object, with the other side.
     virtual void OnParticleCollision(GameObject*) {}
     // The immediate-mode label pass (engine/ui runs it once per frame, before drawing).
-    virtual void OnGUI() {}
+    virtual void OnGUI() { NoHook(); }
 
     // Timed routines owned by this component; they end with its object or when the
     // object is deactivated.
@@ -80,6 +80,10 @@ class Component : public Object {
   private:
     friend class GameObject;
     friend class World;
+    // The frame hooks' own empty bodies say so: the world then passes over every
+    // object of a class that leaves a hook empty.
+    void NoHook() { empty_hook_ran_ = this; }
+    static inline const Component* empty_hook_ran_ = nullptr;
     GameObject* game_object_ = nullptr;
     bool enabled_ = true;
     bool awoken_ = false;

@@ -13,6 +13,7 @@ CV_REGISTER(Transform, r) {}
 
 namespace {
 uint64_t g_transform_clock = 0;
+uint64_t g_hierarchy_clock = 0;
 Vec3 SafeInverse(Vec3 s) {
     auto inv = [](float v) { return std::fabs(v) > 1e-12f ? 1.0f / v : 0.0f; };
     return {inv(s.x), inv(s.y), inv(s.z)};
@@ -21,6 +22,10 @@ Vec3 SafeInverse(Vec3 s) {
 
 void Transform::Touch() {
     version_ = ++g_transform_clock;
+}
+
+uint64_t Transform::hierarchyVersion() {
+    return g_hierarchy_clock;
 }
 
 uint64_t Transform::version() const {
@@ -168,6 +173,7 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
     if (parent_) std::erase(parent_->children_, this);
     parent_ = p;
     if (p) p->children_.push_back(this);
+    ++g_hierarchy_clock;
     if (worldPositionStays) {
         local_scale_ = p ? Vec3::Scale(ws, SafeInverse(p->lossyScale())) : ws;
         SetRotation(wr);

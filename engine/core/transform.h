@@ -75,6 +75,8 @@ class Transform : public Component {
 
     // Bumps on any local change here or above; caches key on it.
     uint64_t version() const;
+    // Bumps whenever any transform of any world changes parent.
+    static uint64_t hierarchyVersion();
 
   private:
     friend class GameObject;

@@ -1,6 +1,7 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <typeinfo>
 #include <unordered_set>
 
 #include "engine/core/check.h"
@@ -98,8 +99,14 @@ void World::Wake(GameObject* root) {
 }
 
 void World::RegisterComponent(Component* c) {
-    components_.push_back(c);
+    components_.push_back({c, EmptyHooksOf(c)});
     pending_start_.push_back(c);
+    ++start_epoch_;
+}
+
+uint8_t World::EmptyHooksOf(const Component* c) const {
+    auto it = empty_hooks_.find(std::type_index(typeid(*c)));
+    return it == empty_hooks_.end() ? 0 : it->second;
 }
 
 void World::AwakeAndEnable(Component* c) {
@@ -111,6 +118,7 @@ void World::AwakeAndEnable(Component* c) {
     if (c->IsDestroyed() || !c->enabled_ || c->on_enabled_ || !c->gameObject()->activeInHierarchy())
         return;
     c->on_enabled_ = true;
+    ++start_epoch_;
     c->OnEnable();
 }
 
@@ -121,6 +129,7 @@ void World::DisableComponent(Component* c) {
 }
 
 void World::Activate(GameObject* go) {
+    ++start_epoch_;
     // Collect first: Awake may create or re-parent objects.
     std::vector<Ref<Component>> comps;
     go->Walk(false, [&](const GameObject& g) {
@@ -270,7 +279,7 @@ void World::DestroyNow(Object* o) {
         }
         if (!Object::Resolve(id)) return;
         GameObject* go = c->gameObject();
-        std::erase(components_, c);
+        std::erase_if(components_, [c](const Running& r) { return r.c == c; });
         std::erase(pending_start_, c);
         auto it = std::find_if(go->components_.begin(), go->components_.end(),
                                [c](auto& p) { return p.get() == c; });
@@ -310,7 +319,7 @@ void World::DestroyNow(Object* o) {
     for (auto& r : gos)
         if (GameObject* g = r.get()) doomed.insert(g);
     auto isDead = [&](const Component* c) { return doomed.count(c->gameObject()) > 0; };
-    std::erase_if(components_, isDead);
+    std::erase_if(components_, [&](const Running& r) { return isDead(r.c); });
     std::erase_if(pending_start_, isDead);
     for (GameObject* g : doomed) {
         Forget(*g);
@@ -392,16 +401,27 @@ void World::ForEachSystem(const std::function<void(WorldSystem&)>& f) {
     for (size_t i = 0; i < systems_.size(); ++i) f(*systems_[i].second);
 }
 
-void World::CallRunning(void (Component::*hook)()) {
+void World::CallRunning(void (Component::*hook)(), uint8_t bit) {
     // Components made during the pass wait for the next one (they have not started).
     size_t n = components_.size();
     for (size_t i = 0; i < n && i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c->started_ && !c->IsDestroyed() && c->isActiveAndEnabled()) (c->*hook)();
+        if (components_[i].empty & bit) continue;
+        Component* c = components_[i].c;
+        if (!c->started_ || c->IsDestroyed() || !c->isActiveAndEnabled()) continue;
+        Component::empty_hook_ran_ = nullptr;
+        (c->*hook)();
+        if (Component::empty_hook_ran_ == c) {
+            // The base body ran and did nothing: c and its place are as they were.
+            components_[i].empty |= bit;
+            empty_hooks_[std::type_index(typeid(*c))] |= bit;
+        }
     }
 }
 
 void World::RunStarts() {
+    // Nothing became active, enabled or new since the last look: nothing can start.
+    if (starts_seen_ == start_epoch_) return;
+    starts_seen_ = start_epoch_;
     for (size_t i = 0; i < pending_start_.size(); ++i) {
         Component* c = pending_start_[i];
         if (c->started_ || c->IsDestroyed() || !c->isActiveAndEnabled()) continue;
@@ -429,17 +449,17 @@ void World::Step(float unscaledDt) {
         fixed_accumulator_ -= step;
         Time::fixed_time_ += step;
         Time::in_fixed_ = true;
-        CallRunning(&Component::FixedUpdate);
+        CallRunning(&Component::FixedUpdate, kHookFixed);
         for (size_t i = 0; i < systems_.size(); ++i)
             systems_[i].second->OnFixedStep(Time::fixed_delta_);
         Time::in_fixed_ = false;
     }
 
     RunStarts();
-    CallRunning(&Component::Update);
+    CallRunning(&Component::Update, kHookUpdate);
     RunRoutines();
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->OnAnimate(dt);
-    CallRunning(&Component::LateUpdate);
+    CallRunning(&Component::LateUpdate, kHookLate);
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->OnNavigate(dt);
     RunOnGUI();
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i].second->OnRender();
@@ -448,7 +468,7 @@ void World::Step(float unscaledDt) {
 }
 
 void World::RunOnGUI() {
-    CallRunning(&Component::OnGUI);
+    CallRunning(&Component::OnGUI, kHookGui);
 }
 
 // --- routines ---

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/game_object.h"
@@ -184,7 +185,10 @@ class World {
     void KillRoutine(RoutineEntry& e);
     void RunStarts();
     // Calls a frame hook on every started, active and enabled component, in creation order.
-    void CallRunning(void (Component::*hook)());
+    // `bit` names the hook in Running::empty.
+    void CallRunning(void (Component::*hook)(), uint8_t bit);
+    // The frame hooks a component's class is known to leave empty, for a new component.
+    uint8_t EmptyHooksOf(const Component* c) const;
     GameObject* InstantiateAt(const GameObject* original, Transform* parent, const Vec3* pos,
                               const Quat* rot);
     GameObject* CloneTree(const GameObject* src, Transform* parent, CloneMap& map,
@@ -192,8 +196,16 @@ class World {
 
     WorldOptions opts_;
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
-    std::vector<Component*> components_;                // creation order
+    struct Running {
+        Component* c;
+        uint8_t empty;  // frame hooks (kHook... bits) this component's class leaves empty
+    };
+    static constexpr uint8_t kHookFixed = 1, kHookUpdate = 2, kHookLate = 4, kHookGui = 8;
+    std::vector<Running> components_;                           // creation order
+    std::unordered_map<std::type_index, uint8_t> empty_hooks_;  // by class, learnt on a first call
     std::vector<Component*> pending_start_;
+    // Bumps whenever a component may have become ready to start; RunStarts looks only then.
+    uint64_t start_epoch_ = 1, starts_seen_ = 0;
     std::vector<std::pair<std::type_index, std::unique_ptr<WorldSystem>>> systems_;
     std::deque<RoutineEntry> routines_;
     std::vector<PendingDestroy> pending_destroy_;

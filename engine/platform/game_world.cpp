@@ -46,6 +46,7 @@ void AddGameServices(World& world, GameServices services) {
     auto& audio = world.AddSystem<AudioSystem>();
     if (services.soundDevice) audio.OpenDevice();
     SetDefaultAudioOutput();
+    if (!services.render) services.render = std::make_unique<NullRenderBackend>(false);
     world.AddSystem<RenderSystem>(std::move(services.render));
 }
 

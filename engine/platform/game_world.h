@@ -16,7 +16,8 @@ namespace cv {
 struct GameServices {
     // Built navigation meshes are kept here between runs; empty: built on each load.
     std::filesystem::path navCache;
-    // Null: a backend that draws nothing (headless runs, most tests).
+    // Null: a backend that draws nothing and has no frame built for it (headless runs,
+    // most tests).
     std::unique_ptr<RenderBackend> render;
     // Opens the sound device; otherwise audio is mixed silently.
     bool soundDevice = false;

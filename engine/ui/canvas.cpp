@@ -1,5 +1,7 @@
 #include "engine/ui/canvas.h"
 
+#include <algorithm>
+
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/platform/device.h"
@@ -12,6 +14,46 @@ CV_REGISTER(Canvas, r) {
     r.Field("overrideSorting", &Canvas::overrideSorting);
     r.Field("referenceResolution", &Canvas::referenceResolution);
     r.Field("matchWidthOrHeight", &Canvas::matchWidthOrHeight);
+}
+
+Canvas::Canvas() {
+    RectTransform::CountCreated(this);
+}
+
+Canvas::~Canvas() {
+    RectTransform::CountGone(this);
+}
+
+namespace {
+// UiRoots() of the last look, and what it depended on.
+struct UiRootsSeen {
+    const World* world = nullptr;
+    uint64_t created = 0, gone = 0, hierarchy = 0;
+    std::vector<GameObject*> roots;
+};
+UiRootsSeen g_ui_roots;
+}  // namespace
+
+const std::vector<GameObject*>& Canvas::UiRoots(World& w) {
+    UiRootsSeen& seen = g_ui_roots;
+    if (seen.world == &w && seen.created == RectTransform::createdCount() &&
+        seen.gone == RectTransform::goneCount() && seen.hierarchy == Transform::hierarchyVersion())
+        return seen.roots;
+    seen.world = &w;
+    seen.created = RectTransform::createdCount();
+    seen.gone = RectTransform::goneCount();
+    seen.hierarchy = Transform::hierarchyVersion();
+    std::vector<const GameObject*> holding;
+    for (const Component* c : RectTransform::allUi()) {
+        const GameObject* g = c->gameObject();
+        if (!g || g->world() != &w || g->IsTemplate()) continue;
+        while (Transform* p = g->transform()->parent()) g = p->gameObject();
+        if (std::find(holding.begin(), holding.end(), g) == holding.end()) holding.push_back(g);
+    }
+    seen.roots.clear();
+    for (GameObject* r : w.Roots())
+        if (std::find(holding.begin(), holding.end(), r) != holding.end()) seen.roots.push_back(r);
+    return seen.roots;
 }
 
 bool Canvas::isRootCanvas() const {
@@ -61,7 +103,10 @@ void Canvas::ApplyScreen() {
 namespace {
 // Parents first, each handing its children the rectangle they lay out in (what
 // RectTransform::parentRect() would find) and whether a canvas is above them.
-void LayoutTree(GameObject& g, const Rect& parentRect, bool underCanvas) {
+// Inactive subtrees are left alone unless `all`.
+uint64_t g_layout_pass = 0;
+
+void LayoutTree(GameObject& g, const Rect& parentRect, bool underCanvas, bool all) {
     if (g.IsDestroyed()) return;
     Canvas* c = g.GetComponent<Canvas>();
     if (c) c->ApplyScreen();
@@ -70,19 +115,47 @@ void LayoutTree(GameObject& g, const Rect& parentRect, bool underCanvas) {
     if (RectTransform* rt = g.GetComponent<RectTransform>()) {
         rt->SyncIn(parentRect, driving);
         mine = rt->RectIn(parentRect, driving);
+        rt->SetLaidRect(g_layout_pass, mine);
     } else if (driving) {
         Vec2 s = c->size();
         mine = {0, 0, s.x, s.y};
     }
-    for (Transform* t : g.transform()->children())
-        LayoutTree(*t->gameObject(), mine, underCanvas || c);
+    for (Transform* t : g.transform()->children()) {
+        GameObject& child = *t->gameObject();
+        if (all || (child.activeSelf() && child.activeInHierarchy()))
+            LayoutTree(child, mine, underCanvas || c, all);
+    }
 }
+
+// What the inactive trees were last laid out for.
+struct LaidFor {
+    const World* world = nullptr;
+    uint64_t created = 0, hierarchy = 0;
+    int width = 0, height = 0;
+    float userScale = 0;
+    bool operator==(const LaidFor&) const = default;
+};
+LaidFor g_laid_for;
 }  // namespace
+
+uint64_t Canvas::layoutPass() {
+    return g_layout_pass;
+}
 
 void Canvas::UpdateLayouts() {
     World* w = World::currentOrNull();
     if (!w) return;
-    for (GameObject* root : w->Roots()) LayoutTree(*root, {}, false);
+    const LaidFor now{w,
+                      RectTransform::createdCount(),
+                      Transform::hierarchyVersion(),
+                      Device::screenWidth(),
+                      Device::screenHeight(),
+                      userScale};
+    ++g_layout_pass;
+    const bool all = !(now == g_laid_for);
+    g_laid_for = now;
+    for (GameObject* root : UiRoots(*w))
+        if (all || root->activeInHierarchy()) LayoutTree(*root, {}, false, all);
 }
 
 }  // namespace cv

@@ -8,7 +8,12 @@
 #include "engine/core/component.h"
 #include "engine/core/reflection.h"
 
+#include <vector>
+
 namespace cv {
+
+class GameObject;
+class World;
 
 class Canvas : public Component {
     CV_COMPONENT(Canvas)
@@ -34,9 +39,20 @@ class Canvas : public Component {
 
     void Awake() override { ApplyScreen(); }
 
-    // Places every root canvas of the running world and syncs every widget
-    // rectangle, parents first (inactive ones too, so they are right when shown).
+    Canvas();
+    ~Canvas() override;
+    // The world's roots (in their order) holding a rectangle or a canvas; kept until a
+    // rectangle or canvas comes or goes or an object changes parent. A root destroyed
+    // since may still be listed (IsDestroyed() tells).
+    static const std::vector<GameObject*>& UiRoots(World& w);
+    // Places every root canvas of the running world and syncs every widget rectangle
+    // of the active trees, parents first. Inactive trees are synced too (so they are
+    // right when shown) whenever a widget or canvas was made, an object changed
+    // parent or the screen or HUD scale changed since the last pass; in between,
+    // nothing else moves them.
     static void UpdateLayouts();
+    // The number of the last UpdateLayouts() pass (RectTransform::LaidRect()).
+    static uint64_t layoutPass();
 };
 
 }  // namespace cv

@@ -14,6 +14,10 @@ namespace cv {
 
 namespace {
 
+// The layout pass whose rectangles still hold: from the pass at the start of Process()
+// until any handler runs (a handler may resize widgets). 0: ask each rectangle.
+uint64_t g_fresh_pass = 0;
+
 // The first object from `go` up through its parents with a live component
 // taking interface I.
 template <class I>
@@ -31,6 +35,7 @@ GameObject* HandlerOf(GameObject* go) {
 template <class I, class F>
 void SendTo(GameObject* go, F&& f) {
     if (!go) return;
+    g_fresh_pass = 0;
     std::vector<Ref<Component>> targets;
     for (auto& c : go->components())
         if (dynamic_cast<I*>(c.get())) targets.emplace_back(c.get());
@@ -69,12 +74,16 @@ GameObject* EventSystem::RaycastTop(Vec2 screen) const {
     if (!w) return nullptr;
     GameObject* best = nullptr;
     int best_order = 0;
-    for (GameObject* root : w->Roots())
+    // Graphics are drawn only below a canvas: roots without UI hold none.
+    for (GameObject* root : Canvas::UiRoots(*w))
         root->Walk(false, [&](const GameObject& g) {
             for (auto& c : g.components()) {
                 auto* gr = GameObject::As<Graphic>(c.get());
                 if (!gr || c->IsDestroyed() || !gr->raycastTarget || !gr->IsDrawn()) continue;
-                if (!gr->rectTransform()->ContainsScreenPoint(screen)) continue;
+                RectTransform* rt = gr->rectTransform();
+                Rect local;
+                if (!rt->LaidRect(g_fresh_pass, local)) local = rt->rect();
+                if (!rt->ContainsScreenPoint(screen, local)) continue;
                 int order = gr->canvas()->effectiveSortingOrder();
                 // Walked in draw order: a later widget of the same order is on top.
                 if (!best || order >= best_order) {
@@ -201,6 +210,10 @@ void EventSystem::Lose(int id, Pointer& p) {
 
 void EventSystem::Process() {
     Canvas::UpdateLayouts();
+    g_fresh_pass = Canvas::layoutPass();
+    struct Stale {
+        ~Stale() { g_fresh_pass = 0; }
+    } stale;
     const std::vector<Touch> touches = Input::touches();  // handlers may not change it, but be safe
     std::set<int> live;
     for (const Touch& t : touches) {

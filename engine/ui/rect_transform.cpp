@@ -15,6 +15,41 @@ CV_REGISTER(RectTransform, r) {
     r.Field("pivot", &RectTransform::pivot);
 }
 
+namespace {
+uint64_t g_created = 0, g_gone = 0;
+std::vector<const Component*> g_ui;
+}  // namespace
+
+RectTransform::RectTransform() {
+    CountCreated(this);
+}
+
+RectTransform::~RectTransform() {
+    CountGone(this);
+}
+
+uint64_t RectTransform::createdCount() {
+    return g_created;
+}
+
+void RectTransform::CountCreated(const Component* c) {
+    ++g_created;
+    g_ui.push_back(c);
+}
+
+void RectTransform::CountGone(const Component* c) {
+    ++g_gone;
+    std::erase(g_ui, c);
+}
+
+uint64_t RectTransform::goneCount() {
+    return g_gone;
+}
+
+const std::vector<const Component*>& RectTransform::allUi() {
+    return g_ui;
+}
+
 const Canvas* RectTransform::DrivingCanvas() const {
     const Canvas* c = GetComponent<Canvas>();
     return c && c->isRootCanvas() ? c : nullptr;
@@ -72,9 +107,24 @@ Vec2 RectTransform::screenCenter() const {
 }
 
 bool RectTransform::ContainsScreenPoint(Vec2 p) const {
+    return ContainsScreenPoint(p, rect());
+}
+
+bool RectTransform::ContainsScreenPoint(Vec2 p, const Rect& r) const {
     Transform* t = transform();
     Vec3 local = t->InverseTransformPoint({p.x, p.y, t->position().z});
-    return rect().Contains({local.x, local.y});  // NaN (zero scale) never contains
+    return r.Contains({local.x, local.y});  // NaN (zero scale) never contains
+}
+
+bool RectTransform::LaidRect(uint64_t pass, Rect& out) const {
+    if (pass == 0 || laid_pass_ != pass) return false;
+    out = laid_rect_;
+    return true;
+}
+
+void RectTransform::SetLaidRect(uint64_t pass, const Rect& r) {
+    laid_pass_ = pass;
+    laid_rect_ = r;
 }
 
 void RectTransform::AdoptTransform() {

@@ -7,10 +7,12 @@
 // Sync() joins the two: if the Transform was moved since the last sync, the
 // anchored position takes that move; then the Transform is put where the
 // anchors and the anchored position say for the parent's current size. The UI
-// event system syncs every rectangle each frame before hit tests, so a screen
+// event system syncs every active rectangle each frame before hit tests (hidden
+// ones when the screen or the tree changes, Canvas::UpdateLayouts), so a screen
 // resize moves anchored widgets with it; the setters below sync at once.
 
 #include <array>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/reflection.h"
@@ -23,6 +25,18 @@ class Canvas;
 class RectTransform : public Component {
     CV_COMPONENT(RectTransform)
   public:
+    RectTransform();
+    ~RectTransform() override;
+    // Bumps with every new rectangle or canvas: the layout pass then walks inactive
+    // trees too.
+    static uint64_t createdCount();
+    static uint64_t goneCount();
+    // Every rectangle and canvas alive, so the UI passes find the roots holding UI
+    // without walking the 3D scene. Called by the constructors and destructors.
+    static void CountCreated(const Component* c);
+    static void CountGone(const Component* c);
+    static const std::vector<const Component*>& allUi();
+
     // Data fields. After writing one directly, call Sync() (or wait a frame).
     Vec2 anchorMin{0.5f, 0.5f};  // 0..1 in the parent rectangle
     Vec2 anchorMax{0.5f, 0.5f};
@@ -46,6 +60,11 @@ class RectTransform : public Component {
     // Exact for rotated and scaled widgets; edges: left and bottom inside,
     // right and top outside.
     bool ContainsScreenPoint(Vec2 p) const;
+    // The same for this rectangle as `local` (rect() as the layout pass found it).
+    bool ContainsScreenPoint(Vec2 p, const Rect& local) const;
+    // rect() as the layout pass `pass` found it, if that pass laid this one out.
+    bool LaidRect(uint64_t pass, Rect& out) const;
+    void SetLaidRect(uint64_t pass, const Rect& r);
 
     void SetAnchoredPosition(Vec2 p);
     void SetSizeDelta(Vec2 s);
@@ -71,6 +90,8 @@ class RectTransform : public Component {
     void AdoptMove();  // AdoptTransform() on a rectangle no canvas drives
 
     bool synced_ = false;
+    uint64_t laid_pass_ = 0;  // the layout pass that found laid_rect_
+    Rect laid_rect_;
     Vec2 written_local_;  // local position this rectangle last gave the Transform
     Vec2 written_ref_;    // anchor reference used for it
 };

@@ -40,8 +40,7 @@ CV_REGISTER(MonsterSource, r) {
 
 namespace {
 
-constexpr size_t kMaxLiveMonsters = 50;  // a 51st still goes live; later ones wait inactive
-constexpr float kGuideInterval = 5;      // seconds between path guides while waiting
+constexpr float kGuideInterval = 5;  // seconds between path guides while waiting
 constexpr int kStageBonus = 1500;
 
 cv::Text* Label(const char* name) {
@@ -282,7 +281,7 @@ void MonsterSource::InstanceMonster(int i, int m) {
             if (mon) agent->SetDestination(mon->_NavTragect);
         }
 
-        if (_Monsters.size() > kMaxLiveMonsters) {
+        if (_Monsters.size() > liveCap) {
             _HidMonsters.emplace_back(copy);
             copy->SetActive(false);
         } else {

@@ -39,6 +39,9 @@ class MonsterSource : public cv::Component {
     static inline int _PlayerHurted = 0;           // 1 once the player's life (not armour) was hit
     static inline cv::Vec4 _ReliveGunNum;          // stage start: turrets, fire units, nets, money
     static inline std::vector<RePutObjects> _RPO;  // palisades at the stage start
+    // Above this many live monsters a wave's next ones wait inactive (a 51st still goes
+    // live). Not scene data: benchmarks lift it to measure monsters at scale.
+    static inline size_t liveCap = 50;
 
     // --- scene data ---
     int _SceneLife = 0;  // before the difficulty adjustment

@@ -109,6 +109,28 @@ TEST_F(ObjectModel, ComponentsCreatedDuringAFrameStartNextFrame) {
     EXPECT_EQ(Probe::journal, (std::vector<std::string>{"S:Start", "S:Update", "S:LateUpdate"}));
 }
 
+// A frame hook is passed over for the classes whose own body of it is the empty default,
+// learnt class by class: a subclass that adds one still gets it, and later objects of a
+// class keep the hooks it has.
+TEST_F(ObjectModel, FrameHooksFollowEachClassesOwnBodies) {
+    struct LateOnly : Component {
+        const ClassInfo& GetClass() const override { return Component::StaticClass(); }
+        void LateUpdate() override { Probe::journal.push_back(name() + ":LateUpdate"); }
+    };
+    struct Both : LateOnly {
+        void Update() override { Probe::journal.push_back(name() + ":Update"); }
+    };
+    world.CreateObject("A")->AddComponent(std::make_unique<LateOnly>());
+    Frame();
+    Frame();
+    world.CreateObject("B")->AddComponent(std::make_unique<Both>());
+    world.CreateObject("C")->AddComponent(std::make_unique<LateOnly>());
+    Probe::journal.clear();
+    Frame();
+    EXPECT_EQ(Probe::journal, (std::vector<std::string>{"B:Update", "A:LateUpdate", "B:LateUpdate",
+                                                        "C:LateUpdate"}));
+}
+
 TEST_F(ObjectModel, HierarchyOrderSearches) {
     // Root(A) -> [C1 -> [G1(Probe)], C2(Probe, Counter)]; a second root also has a Probe.
     GameObject* a = world.CreateObject("A");

@@ -109,3 +109,25 @@ TEST_F(Layout, HitTestFollowsRotation) {
     EXPECT_FALSE(needle->ContainsScreenPoint({590, 300}));
     EXPECT_TRUE(needle->ContainsScreenPoint({500, 390}));
 }
+
+// Hidden panels are not laid out every frame, yet they are right when shown: a resize
+// while hidden reaches them, and a move made while hidden is kept.
+TEST_F(Layout, HiddenWidgetsAreRightWhenShown) {
+    GameObject* canvas = Canvas("HUD");
+    RectTransform* panel = Anchored(canvas, "Panel", {{0, 0}, {1, 1}, {0, 0}, {0, 0}});
+    RectTransform* corner =
+        Anchored(panel->gameObject(), "Close", {{1, 1}, {1, 1}, {-10, -10}, {100, 50}, {1, 1}});
+    RectTransform* tip = Anchored(panel->gameObject(), "Tip", {{0, 0}, {0, 0}, {50, 50}, {10, 10}});
+    panel->gameObject()->SetActive(false);
+    Frames(3);
+    Device::SetScreenSize(800, 600);
+    Frames(1);
+    tip->transform()->SetLocalPosition({-380, -280, 0});  // panel space: its pivot is the centre
+    Frames(3);
+    panel->gameObject()->SetActive(true);
+    EXPECT_EQ(corner->screenRect(), (Rect{690, 540, 100, 50}));
+    EXPECT_EQ(tip->screenCenter(), (Vec2{20, 20}));
+    Frames(1);
+    EXPECT_EQ(tip->anchoredPosition, (Vec2{20, 20})) << "the move is taken once shown";
+    EXPECT_EQ(corner->screenRect(), (Rect{690, 540, 100, 50}));
+}
