@@ -21,6 +21,7 @@
 #include "engine/core/world.h"
 #include "engine/input/input_system.h"
 #include "engine/platform/desktop_app.h"
+#include "engine/platform/desktop_input.h"
 #include "engine/platform/desktop_settings.h"
 #include "engine/platform/device.h"
 #include "engine/platform/game_world.h"
@@ -343,7 +344,16 @@ int main(int argc, char** argv) {
             bot = static_cast<game::AutoPlayer*>(
                 &input.AddSource(std::make_unique<game::AutoPlayer>(o.progress)));
         try {
-            if (o.input) input.AddScript(*o.input);
+            if (o.input) {
+                // Script keys and mouse go through the desktop mapping, as real ones do
+                // (headless too), so a recorded desktop game replays.
+                cv::DesktopInput* mapping = desktop ? &desktop->input() : nullptr;
+                if (!mapping)
+                    mapping = static_cast<cv::DesktopInput*>(
+                        &input.AddSource(std::make_unique<cv::DesktopInput>(
+                            cv::DesktopBindings::Load(dirs.config / "settings.json"))));
+                input.AddScript(*o.input).SetMapping(mapping);
+            }
             if (o.record) input.StartRecording(*o.record);
         } catch (const cv::LoadError& e) {
             std::fprintf(stderr, "cindervault: %s\n", e.what());

@@ -79,7 +79,7 @@ void UserOutput::Fail(const std::string& reason) {
     if (error_.empty()) error_ = path_.string() + ": " + reason;
 }
 
-bool UserOutput::Open(const fs::path& path) {
+bool UserOutput::Open(const fs::path& path, Mode how) {
     if (is_open()) Abandon();
     path_ = path;
     error_.clear();
@@ -116,6 +116,14 @@ bool UserOutput::Open(const fs::path& path) {
     if (target_.empty()) {
         Fail(Reason(errno));
         return false;
+    }
+    if (how == Mode::AsItGoes) {
+        fd_ = ::open(target_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0666);
+        if (fd_ < 0) {
+            Fail(Reason(errno));
+            return false;
+        }
+        return true;
     }
     fs::path folder = target_.parent_path().empty() ? fs::path(".") : target_.parent_path();
     mode_t mode = 0666;  // less the umask, as for any new file

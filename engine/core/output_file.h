@@ -10,6 +10,8 @@
 //     renamed over (`--dump-state /dev/stdout` prints the dump);
 //   - the process's own stdout or stderr is written through the open
 //     descriptor, so a redirect keeps what was printed before.
+// Opened AsItGoes (a recording), a regular file is written in place instead,
+// each Flush() reaching it, so a killed run leaves what it wrote so far.
 // A failed or short write is kept as the first error ("PATH: reason"); every
 // later call is a no-op and Commit() returns false.
 //
@@ -30,16 +32,18 @@ class UserOutput {
     UserOutput(const UserOutput&) = delete;
     UserOutput& operator=(const UserOutput&) = delete;
 
+    enum class Mode { Whole, AsItGoes };
     // False (see error()) when the target cannot be opened. A FIFO blocks
     // here until a reader opens it.
-    bool Open(const std::filesystem::path& path);
+    bool Open(const std::filesystem::path& path, Mode mode = Mode::Whole);
     bool is_open() const { return fd_ >= 0; }
     // Buffered; written out by Flush() or Commit().
     void Write(std::string_view data);
     bool Flush();
     // Flushes, closes and moves the file into place. False on any failure.
     bool Commit();
-    // Drops the temporary file (a device or FIFO keeps what was written).
+    // Drops the temporary file (a device, FIFO or AsItGoes file keeps what was
+    // written).
     void Abandon();
 
     bool ok() const { return error_.empty(); }

@@ -166,6 +166,29 @@ struct FieldCodec<Rect> {
     static void Read(const Json& j, Rect& v, const LoadContext& c);
     static Json Write(Rect v) { return Json::array({v.x, v.y, v.width, v.height}); }
 };
+// An int field that data may set only from Lo to Hi (a choice such as a landing
+// type 0..3, or a count with bounds): anything else fails the load at its
+// pointer. Reads, compares and assigns as an int.
+template <int Lo, int Hi>
+struct IntIn {
+    static_assert(Lo <= Hi);
+    static constexpr int min = Lo, max = Hi;
+    int value = Lo;
+    constexpr IntIn() = default;
+    constexpr IntIn(int v) : value(v) {}
+    constexpr operator int() const { return value; }
+};
+template <int Lo, int Hi>
+struct FieldCodec<IntIn<Lo, Hi>> {
+    static void Read(const Json& j, IntIn<Lo, Hi>& v, const LoadContext& c) {
+        int i = 0;
+        FieldCodec<int>::Read(j, i, c);
+        if (i < Lo || i > Hi)
+            c.Fail("an integer from " + std::to_string(Lo) + " to " + std::to_string(Hi), j);
+        v.value = i;
+    }
+    static Json Write(IntIn<Lo, Hi> v) { return v.value; }
+};
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
     static void Read(const Json& j, E& v, const LoadContext& c) {

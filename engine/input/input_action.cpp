@@ -69,11 +69,13 @@ Vec3 Vec3Of(const Json& j, const LoadContext& ctx) {
 }
 
 // x and y together, or neither.
-std::optional<Vec2> PositionOf(const Json& j, const LoadContext& ctx) {
-    bool hx = j.contains("x"), hy = j.contains("y");
-    if (hx != hy) ctx.Child(hx ? "y" : "x").Fail("give both \"x\" and \"y\" or neither");
+std::optional<Vec2> PositionOf(const Json& j, const LoadContext& ctx, const char* x = "x",
+                               const char* y = "y") {
+    bool hx = j.contains(x), hy = j.contains(y);
+    if (hx != hy)
+        ctx.Child(hx ? y : x).Fail(fmt::format("give both \"{}\" and \"{}\" or neither", x, y));
     if (!hx) return std::nullopt;
-    return Vec2{Number(j["x"], ctx.Child("x")), Number(j["y"], ctx.Child("y"))};
+    return Vec2{Number(j[x], ctx.Child(x)), Number(j[y], ctx.Child(y))};
 }
 
 OpArg ArgOf(const Json& j, const LoadContext& ctx) {
@@ -116,9 +118,10 @@ TouchAction TouchOf(const Json& j, const LoadContext& ctx) {
 
 MouseAction MouseOf(const Json& j, const LoadContext& ctx) {
     if (!j.is_object()) ctx.Fail("an object with button, down, x and y", j);
-    OnlyKeys(j, ctx, {"button", "down", "x", "y"});
+    OnlyKeys(j, ctx, {"button", "down", "x", "y", "dx", "dy"});
     MouseAction a;
     a.position = PositionOf(j, ctx);
+    a.motion = PositionOf(j, ctx, "dx", "dy");
     bool hb = j.contains("button"), hd = j.contains("down");
     if (hb != hd)
         ctx.Child(hb ? "down" : "button").Fail("give both \"button\" and \"down\" or neither");
@@ -128,8 +131,8 @@ MouseAction MouseOf(const Json& j, const LoadContext& ctx) {
             ctx.Child("button").Fail("0 (left), 1 (right) or 2 (middle)", b);
         a.button = b.get<int>();
         a.down = Bool(j["down"], ctx.Child("down"));
-    } else if (!a.position) {
-        ctx.Fail("a button with down, a position, or both", j);
+    } else if (!a.position && !a.motion) {
+        ctx.Fail("a button with down, a position, a motion, or more of them", j);
     }
     return a;
 }
@@ -183,6 +186,7 @@ Json InputActionToJson(double t, const InputAction& action) {
                 Json o = Json::object();
                 if (a.button >= 0) o["button"] = a.button, o["down"] = a.down;
                 if (a.position) o["x"] = Short(a.position->x), o["y"] = Short(a.position->y);
+                if (a.motion) o["dx"] = Short(a.motion->x), o["dy"] = Short(a.motion->y);
                 j["mouse"] = o;
             } else if constexpr (std::is_same_v<A, GyroAction>) {
                 Json o = Json::object();

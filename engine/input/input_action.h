@@ -7,6 +7,7 @@
 //   {"t": 1, "key": "1"}                      press: down now, up next frame
 //   {"t": 1, "key": "w", "down": true}        hold until {"key": "w", "down": false}
 //   {"t": 1, "mouse": {"button": 0, "down": true, "x": 10, "y": 20}}
+//   {"t": 1, "mouse": {"x": 14, "y": 20, "dx": 4, "dy": 0}}  raw motion, y up
 //   {"t": 2, "gyro": {"rate": [0, 0, 0], "gravity": [0, -1, 0]}}
 //   {"t": 3, "send": {"object": "Canvas", "message": "KillAllMonsters"}}
 //   {"t": 3, "send": {"component": "MonsterSource", "message": "KillAllMonsters"}}
@@ -41,6 +42,9 @@ struct MouseAction {
     int button = -1;  // -1: position only
     bool down = false;
     std::optional<Vec2> position;
+    // Raw motion in pixels, which keeps going where the pointer stops at the
+    // screen's edge (aiming). None: the change of position.
+    std::optional<Vec2> motion;
 };
 
 struct GyroAction {

@@ -5,14 +5,6 @@
 
 namespace cv {
 
-namespace {
-Key KeyOf(const Json& j, const LoadContext& c) {
-    auto k = j.is_string() ? KeyFromName(j.get<std::string>()) : std::nullopt;
-    if (!k) c.Fail("a key name such as \"w\", \"up\" or \"space\"", j);
-    return *k;
-}
-}  // namespace
-
 InputSettings InputSettings::FromJson(const Json& j, const LoadContext& ctx) {
     InputSettings s;
     if (!j.is_object()) ctx.Fail("an object", j);
@@ -29,26 +21,12 @@ InputSettings InputSettings::FromJson(const Json& j, const LoadContext& ctx) {
         } else if (k == "mouseFinger") {
             if (!it->is_number_integer() || it->get<int>() < 0) c.Fail("a finger id >= 0", *it);
             s.mouseFinger = it->get<int>();
-        } else if (k == "stickKeys") {
-            if (!it->is_object()) c.Fail("an object with up, left, down and right", *it);
-            for (auto kt = it->begin(); kt != it->end(); ++kt) {
-                LoadContext kc = c.Child(kt.key());
-                if (kt.key() == "up")
-                    s.stickUp = KeyOf(*kt, kc);
-                else if (kt.key() == "left")
-                    s.stickLeft = KeyOf(*kt, kc);
-                else if (kt.key() == "down")
-                    s.stickDown = KeyOf(*kt, kc);
-                else if (kt.key() == "right")
-                    s.stickRight = KeyOf(*kt, kc);
-                else
-                    kc.Fail("unknown stick key; use up, left, down or right");
-            }
         } else if (k == "desktop") {
             // The desktop mapping's own bindings (engine/platform/desktop_input).
+        } else if (k == "stickKeys") {
+            c.Fail("the movement keys are set in \"desktop\": {\"move\": {\"up\": ...}}");
         } else {
-            c.Fail("unknown setting \"" + k +
-                   "\" (known: headlessScreen, mouseFinger, stickKeys, desktop)");
+            c.Fail("unknown setting \"" + k + "\" (known: headlessScreen, mouseFinger, desktop)");
         }
     }
     return s;

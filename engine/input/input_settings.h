@@ -4,18 +4,16 @@
 //   "input": {
 //     "headlessScreen": [1280, 720],      screen size in pixels with no window
 //     "mouseFinger": 0,                   finger id the mouse acts as on the desktop
-//     "stickKeys": {"up": "w", "left": "a", "down": "s", "right": "d"}
-//   }
+//     "desktop": {...}                    the desktop mapping (engine/platform/desktop_input.h),
+//   }                                     movement keys included
 
 #include "engine/core/reflection.h"
-#include "engine/input/keys.h"
 
 namespace cv {
 
 struct InputSettings {
     int headlessWidth = 1280, headlessHeight = 720;
     int mouseFinger = 0;
-    Key stickUp = Key::W, stickLeft = Key::A, stickDown = Key::S, stickRight = Key::D;
 
     // Missing keys keep their defaults; bad values throw LoadError at their pointer.
     static InputSettings FromJson(const Json& section, const LoadContext& ctx);

@@ -34,7 +34,25 @@ InputScript InputScript::Load(const std::filesystem::path& file) {
 
 void ScriptSource::Poll(double now, InputFeed& feed) {
     const auto& lines = script_.lines();
-    while (next_ < lines.size() && lines[next_].t <= now) feed.Push(lines[next_++].action);
+    if (!mapping_) {
+        while (next_ < lines.size() && lines[next_].t <= now) feed.Push(lines[next_++].action);
+        return;
+    }
+    std::vector<InputAction> mapped;
+    for (Key k : pressed_) mapped.emplace_back(std::in_place_type<KeyAction>, k, false);
+    pressed_.clear();
+    for (; next_ < lines.size() && lines[next_].t <= now; ++next_) {
+        const InputAction& a = lines[next_].action;
+        if (auto* k = std::get_if<KeyAction>(&a)) {
+            if (!k->down) pressed_.push_back(k->key);
+            mapped.emplace_back(std::in_place_type<KeyAction>, k->key, k->down.value_or(true));
+        } else if (std::holds_alternative<MouseAction>(a)) {
+            mapped.push_back(a);
+        } else {
+            feed.Push(a);
+        }
+    }
+    if (!mapped.empty()) mapping_->Play(mapped, feed);
 }
 
 }  // namespace cv

@@ -17,6 +17,22 @@ class InputFeed {
   public:
     virtual ~InputFeed() = default;
     virtual void Push(InputAction a) = 0;
+    // What a key and mouse mapping made of the key and mouse lines it took:
+    // it acts as Push does, but a recording leaves it out, as a replay of
+    // those lines makes it again.
+    virtual void PushMapped(InputAction a) { Push(std::move(a)); }
+    // A key or mouse line as the mapping took it; a recording keeps it.
+    virtual void MappedLine(const InputAction&) {}
+};
+
+// Takes key and mouse lines as if they were the real keys and mouse (the
+// desktop mapping), so a script walks, aims and pauses as a player does.
+class KeyMouseMapping {
+  public:
+    virtual ~KeyMouseMapping() = default;
+    // One frame's key and mouse lines, in order; key lines are holds
+    // (down true or false). What they make goes to `feed` at once.
+    virtual void Play(const std::vector<InputAction>& lines, InputFeed& feed) = 0;
 };
 
 class InputSource {
@@ -49,15 +65,20 @@ class InputScript {
 };
 
 // Plays a script: every line whose t has come is pushed, in file order.
+// With a mapping, key and mouse lines go through it instead (a key press is
+// down this frame and up the next, as without).
 class ScriptSource : public InputSource {
   public:
     explicit ScriptSource(InputScript s) : script_(std::move(s)) {}
+    void SetMapping(KeyMouseMapping* m) { mapping_ = m; }
     void Poll(double now, InputFeed& feed) override;
-    bool finished() const override { return next_ >= script_.lines().size(); }
+    bool finished() const override { return next_ >= script_.lines().size() && pressed_.empty(); }
 
   private:
     InputScript script_;
     size_t next_ = 0;
+    KeyMouseMapping* mapping_ = nullptr;
+    std::vector<Key> pressed_;  // pressed through the mapping last frame
 };
 
 }  // namespace cv

@@ -61,7 +61,7 @@ bool InputSystem::scriptsFinished() const {
 void InputSystem::StartRecording(const std::filesystem::path& file) {
     StopRecording();
     record_failed_logged_ = false;
-    if (!record_.Open(file))
+    if (!record_.Open(file, UserOutput::Mode::AsItGoes))
         throw LoadError(file.string(), "",
                         "an input record file that can be written (" + record_.error() + ")");
     recorded_mouse_ = Input::state_.mouse;
@@ -85,10 +85,10 @@ namespace {
 constexpr auto kLaterFirst = [](const auto& x, const auto& y) { return x.first > y.first; };
 }  // namespace
 
-void InputSystem::Push(InputAction a) {
+void InputSystem::Enqueue(InputAction a, bool mapped) {
     Channel ch = ChannelOf(a);
     std::deque<Queued>& q = queues_[ch];
-    q.push_back({next_seq_++, std::move(a)});
+    q.push_back({next_seq_++, std::move(a), mapped});
     // Queued while this frame applies (a tap's touches, a key's release): its
     // channel gets a turn this frame too, under the same one-change rule.
     if (applying_ && q.size() == 1) {
@@ -122,6 +122,10 @@ void InputSystem::BeginFrame() {
     st.keyDown.fill(false);
     st.keyUp.fill(false);
     immediate_log_.clear();
+    mapped_lines_.clear();
+    mapped_keys_.clear();
+    mapped_buttons_.clear();
+    mouse_moved_unmapped_ = false;
 }
 
 void InputSystem::ApplyPending() {
@@ -142,7 +146,7 @@ void InputSystem::ApplyPending() {
         ++tried_;
         // Copied: applying may queue more on this channel.
         InputAction a = it->second.front().action;
-        if (!TryApply(a, use)) continue;
+        if (!TryApply(a, it->second.front().mapped, use)) continue;
         it->second.pop_front();
         if (!it->second.empty()) {
             heads_.emplace_back(it->second.front().seq, ch);
@@ -154,7 +158,7 @@ void InputSystem::ApplyPending() {
     applying_ = false;
 }
 
-bool InputSystem::TryApply(const InputAction& action, FrameUse& use) {
+bool InputSystem::TryApply(const InputAction& action, bool mapped, FrameUse& use) {
     InputState& st = Input::state_;
     if (auto* t = std::get_if<TouchAction>(&action)) {
         int f = t->finger;
@@ -170,6 +174,12 @@ bool InputSystem::TryApply(const InputAction& action, FrameUse& use) {
             use.moved_only.insert(f);
         else
             use.moved_only.erase(f);
+        if (t->phase == TouchPhase::Began) {
+            if (mapped)
+                mapped_fingers_.insert(f);
+            else
+                mapped_fingers_.erase(f);
+        }
         ApplyTouch(*t);
         return true;
     }
@@ -180,6 +190,7 @@ bool InputSystem::TryApply(const InputAction& action, FrameUse& use) {
             return false;
         }
         use.keys.insert(key);
+        if (mapped) mapped_keys_.insert(key);
         bool down = k->down.value_or(true);
         size_t i = Input::KeyIndex(k->key);
         if (i == 0) return true;
@@ -188,7 +199,7 @@ bool InputSystem::TryApply(const InputAction& action, FrameUse& use) {
             st.keyHeld[i] = false;
             st.keyUp[i] = true;
         }
-        if (!k->down) Push(KeyAction{k->key, false});
+        if (!k->down) Enqueue(KeyAction{k->key, false}, mapped);
         return true;
     }
     if (auto* m = std::get_if<MouseAction>(&action)) {
@@ -197,8 +208,10 @@ bool InputSystem::TryApply(const InputAction& action, FrameUse& use) {
             return false;
         }
         if (m->position) st.mouse = *m->position;
+        if (m->position && !mapped) mouse_moved_unmapped_ = true;
         if (m->button >= 0) {
             use.buttons.insert(m->button);
+            if (mapped) mapped_buttons_.insert(m->button);
             auto b = static_cast<size_t>(m->button);
             if (m->down && !st.mouseHeld[b]) st.mouseHeld[b] = st.mouseDown[b] = true;
             if (!m->down && st.mouseHeld[b]) {
@@ -209,13 +222,14 @@ bool InputSystem::TryApply(const InputAction& action, FrameUse& use) {
         return true;
     }
     if (auto* tap = std::get_if<TapAction>(&action)) {
-        ApplyTap(*tap);
+        ApplyTap(*tap, mapped);
         return true;
     }
     if (auto* g = std::get_if<GyroAction>(&action)) {
         ApplyGyro(*g);
         return true;
     }
+    if (!mapped) immediate_log_.push_back(action);
     ApplySend(std::get<SendAction>(action));
     return true;
 }
@@ -272,7 +286,7 @@ WidgetLocator* InputSystem::FindLocator() const {
     return locator_ ? locator_ : FindWorldWidgetLocator();
 }
 
-void InputSystem::ApplyTap(const TapAction& a) {
+void InputSystem::ApplyTap(const TapAction& a, bool mapped) {
     WidgetLocator* loc = FindLocator();
     std::optional<Vec2> at = loc ? loc->LocateWidget(a.widget) : std::nullopt;
     if (!at) {
@@ -281,8 +295,8 @@ void InputSystem::ApplyTap(const TapAction& a) {
     }
     int f = FreeFinger();
     // The end queues behind the beginning, so it lands next frame.
-    Push(TouchAction{f, TouchPhase::Began, *at});
-    Push(TouchAction{f, TouchPhase::Ended, *at});
+    Enqueue(TouchAction{f, TouchPhase::Began, *at}, mapped);
+    Enqueue(TouchAction{f, TouchPhase::Ended, *at}, mapped);
 }
 
 void InputSystem::ApplyGyro(const GyroAction& a) {
@@ -294,7 +308,6 @@ void InputSystem::ApplyGyro(const GyroAction& a) {
 }
 
 void InputSystem::ApplySend(const SendAction& a) {
-    immediate_log_.push_back(a);
     if (!World::currentOrNull()) {
         Log::Warn("input: send \"{}\" with no world running; nothing sent", a.message);
         return;
@@ -364,28 +377,29 @@ void InputSystem::Record(double now, const InputAction& a) {
 void InputSystem::RecordFrame(double now) {
     if (!record_.is_open()) return;
     const InputState& st = Input::state_;
-    bool wrote = !immediate_log_.empty();
+    bool wrote = !immediate_log_.empty() || !mapped_lines_.empty();
     for (const InputAction& a : immediate_log_) Record(now, a);
+    for (const InputAction& a : mapped_lines_) Record(now, a);
     for (const Touch& t : st.touches) {
-        if (t.phase == TouchPhase::Stationary) continue;
+        if (t.phase == TouchPhase::Stationary || mapped_fingers_.count(t.fingerId)) continue;
         Record(now, TouchAction{t.fingerId, t.phase, t.position});
         wrote = true;
     }
     for (int k = 1; k < kKeyCount; ++k) {
         auto i = static_cast<size_t>(k);
-        if (!st.keyDown[i] && !st.keyUp[i]) continue;
+        if ((!st.keyDown[i] && !st.keyUp[i]) || mapped_keys_.count(k)) continue;
         Record(now, KeyAction{static_cast<Key>(k), st.keyDown[i]});
         wrote = true;
     }
     bool button_line = false;
     for (int b = 0; b < kMouseButtons; ++b) {
         auto i = static_cast<size_t>(b);
-        if (!st.mouseDown[i] && !st.mouseUp[i]) continue;
-        Record(now, MouseAction{b, st.mouseDown[i], st.mouse});
+        if ((!st.mouseDown[i] && !st.mouseUp[i]) || mapped_buttons_.count(b)) continue;
+        Record(now, MouseAction{b, st.mouseDown[i], st.mouse, std::nullopt});
         button_line = wrote = true;
     }
-    if (!button_line && !(st.mouse == recorded_mouse_)) {
-        Record(now, MouseAction{-1, false, st.mouse});
+    if (!button_line && mouse_moved_unmapped_ && !(st.mouse == recorded_mouse_)) {
+        Record(now, MouseAction{-1, false, st.mouse, std::nullopt});
         wrote = true;
     }
     recorded_mouse_ = st.mouse;

@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string_view>
 #include <vector>
 
@@ -59,7 +60,11 @@ class InputSystem : public WorldSystem, private InputFeed {
     bool scriptsFinished() const;
 
     // Writes what the player did, in the input script format, under
-    // UserOutput's rules (a regular file appears whole at StopRecording()).
+    // UserOutput's rules, written as it goes: each frame's lines reach the
+    // file, so a killed run leaves its recording up to its last frame.
+    // What a mapping made of keys and mouse is left out: the key and mouse
+    // lines it took are written instead, so a replay through the same
+    // mapping makes it again.
     // Throws LoadError when the file cannot be opened.
     void StartRecording(const std::filesystem::path& file);
     // Finishes the recording. False, with the reason in recordError() (also
@@ -69,7 +74,9 @@ class InputSystem : public WorldSystem, private InputFeed {
     const std::string& recordError() const { return record_.error(); }
 
     // Actions pushed from code (tests, tools) join this frame's queue.
-    void Push(InputAction a) override;
+    void Push(InputAction a) override { Enqueue(std::move(a), false); }
+    void PushMapped(InputAction a) override { Enqueue(std::move(a), true); }
+    void MappedLine(const InputAction& line) override { mapped_lines_.push_back(line); }
     // Queued actions the last frame looked at: those applied plus at most one
     // that had to wait per channel (a cost measure for tools and tests).
     size_t triedLastFrame() const { return tried_; }
@@ -87,12 +94,13 @@ class InputSystem : public WorldSystem, private InputFeed {
 
   private:
     struct FrameUse;
+    void Enqueue(InputAction a, bool mapped);
     void BeginFrame();
     void ApplyPending();
     // False when the action has to wait for the next frame.
-    bool TryApply(const InputAction& a, FrameUse& use);
+    bool TryApply(const InputAction& a, bool mapped, FrameUse& use);
     void ApplyTouch(const TouchAction& a);
-    void ApplyTap(const TapAction& a);
+    void ApplyTap(const TapAction& a, bool mapped);
     void ApplyGyro(const GyroAction& a);
     void ApplySend(const SendAction& a);
     void RecordFrame(double now);
@@ -109,6 +117,7 @@ class InputSystem : public WorldSystem, private InputFeed {
     struct Queued {
         uint64_t seq;  // arrival order across channels
         InputAction action;
+        bool mapped;  // made by a key and mouse mapping
     };
     static Channel ChannelOf(const InputAction& a);
     std::map<Channel, std::deque<Queued>> queues_;
@@ -118,6 +127,10 @@ class InputSystem : public WorldSystem, private InputFeed {
     bool applying_ = false;
     size_t tried_ = 0;
     std::vector<InputAction> immediate_log_;  // gyro and sends applied this frame, for the record
+    std::vector<InputAction> mapped_lines_;   // key and mouse lines a mapping took this frame
+    std::set<int> mapped_fingers_;            // down because a mapping said so
+    std::set<int> mapped_keys_, mapped_buttons_;  // changed by a mapping this frame
+    bool mouse_moved_unmapped_ = false;           // a position not from a mapping this frame
     WidgetLocator* locator_ = nullptr;
     UserOutput record_;
     bool record_failed_logged_ = false;

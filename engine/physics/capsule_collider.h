@@ -10,9 +10,9 @@ namespace cv {
 class CapsuleCollider : public Collider {
     CV_COMPONENT(CapsuleCollider)
   public:
-    float radius = 0.5f;  // local units, >= 0
-    float height = 2.0f;  // local units, >= 0
-    int direction = 1;    // 0 = X, 1 = Y, 2 = Z
+    float radius = 0.5f;        // local units, >= 0
+    float height = 2.0f;        // local units, >= 0
+    IntIn<0, 2> direction = 1;  // 0 = X, 1 = Y, 2 = Z
 
   protected:
     bool BuildGeometry(Vec3 scale, phys::Geometry& out) const override;

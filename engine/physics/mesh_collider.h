@@ -21,7 +21,7 @@ class MeshCollider : public Collider {
     std::vector<Vec3> vertices;
     std::vector<int> indices;
     Vec2 plane{10, 10};
-    int planeCells = 1;  // 1..1024
+    IntIn<1, 1024> planeCells = 1;
 
     void MeshChanged() { mesh_.reset(); }
 

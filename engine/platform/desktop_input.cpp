@@ -341,17 +341,39 @@ void DesktopInput::Poll(double, InputFeed& feed) {
         Event(e, feed);
         moved |= e.type == DesktopEvent::Type::MouseMove;
     }
+    AfterEvents(moved, feed);
+}
+
+void DesktopInput::Play(const std::vector<InputAction>& lines, InputFeed& feed) {
+    bool moved = false;
+    for (const InputAction& a : lines) {
+        if (auto* k = std::get_if<KeyAction>(&a)) {
+            Event(DesktopEvent::KeyEvent(k->key, k->down.value_or(true)), feed);
+        } else if (auto* m = std::get_if<MouseAction>(&a)) {
+            Vec2 at = m->position.value_or(mouse_);
+            if (m->button >= 0) {
+                Event(DesktopEvent::MouseButton(m->button, m->down, at), feed);
+            } else {
+                Event(DesktopEvent::MouseMotion(at, m->motion.value_or(at - mouse_)), feed);
+                moved = true;
+            }
+        }
+    }
+    AfterEvents(moved, feed);
+}
+
+void DesktopInput::AfterEvents(bool moved, InputFeed& feed) {
     if (moved) {
-        feed.Push(MouseAction{-1, false, mouse_});
-        if (leftDown_) feed.Push(TouchAction{mouseFinger_, TouchPhase::Moved, mouse_});
+        feed.PushMapped(MouseAction{-1, false, mouse_, std::nullopt});
+        if (leftDown_) feed.PushMapped(TouchAction{mouseFinger_, TouchPhase::Moved, mouse_});
         if (mouseAim_ && aim_.radius == 0 && Blocked(aim_.at)) {
             // The look finger would touch a widget or leave the screen: start afresh.
-            feed.Push(TouchAction{aimFinger_, TouchPhase::Ended, std::nullopt});
+            feed.PushMapped(TouchAction{aimFinger_, TouchPhase::Ended, std::nullopt});
             aimFinger_ = aimFinger_ == kAimFinger ? kLookFinger : kAimFinger;
             aim_.at = lookStart_;
-            feed.Push(TouchAction{aimFinger_, TouchPhase::Began, aim_.at});
+            feed.PushMapped(TouchAction{aimFinger_, TouchPhase::Began, aim_.at});
         } else if (mouseAim_) {
-            feed.Push(TouchAction{aimFinger_, TouchPhase::Moved, aim_.at});
+            feed.PushMapped(TouchAction{aimFinger_, TouchPhase::Moved, aim_.at});
         }
     }
     UpdateMove(feed);
@@ -369,21 +391,23 @@ void DesktopInput::Event(const DesktopEvent& e, InputFeed& feed) {
                 held_.insert(e.key);
             else
                 held_.erase(e.key);
-            feed.Push(KeyAction{e.key, down});
+            feed.MappedLine(KeyAction{e.key, down});
+            feed.PushMapped(KeyAction{e.key, down});
             for (auto& [name, a] : b_.actions)
                 if (std::find(a.keys.begin(), a.keys.end(), e.key) != a.keys.end())
-                    Action(name, down, feed);
+                    Action(name, down, true, feed);
             return;
         }
         case T::MouseDown:
         case T::MouseUp: {
             bool down = e.type == T::MouseDown;
             mouse_ = e.position;
-            feed.Push(MouseAction{e.button, down, mouse_});
+            feed.MappedLine(MouseAction{e.button, down, mouse_, std::nullopt});
+            feed.PushMapped(MouseAction{e.button, down, mouse_, std::nullopt});
             if (e.button == 0 && down != leftDown_) {
                 leftDown_ = down;
-                feed.Push(TouchAction{mouseFinger_, down ? TouchPhase::Began : TouchPhase::Ended,
-                                      mouse_});
+                feed.PushMapped(TouchAction{mouseFinger_,
+                                            down ? TouchPhase::Began : TouchPhase::Ended, mouse_});
             } else if (e.button == b_.aimMouseButton && down != mouseAim_ && !padAim_) {
                 if (down) {
                     // No aim area on screen (the sight view): the finger turns the view
@@ -396,15 +420,16 @@ void DesktopInput::Event(const DesktopEvent& e, InputFeed& feed) {
                     aim_.active = true;
                     mouseAim_ = true;
                     aimFinger_ = kAimFinger;
-                    feed.Push(TouchAction{aimFinger_, TouchPhase::Began, aim_.at});
+                    feed.PushMapped(TouchAction{aimFinger_, TouchPhase::Began, aim_.at});
                 } else {
                     mouseAim_ = aim_.active = false;
-                    feed.Push(TouchAction{aimFinger_, TouchPhase::Ended, std::nullopt});
+                    feed.PushMapped(TouchAction{aimFinger_, TouchPhase::Ended, std::nullopt});
                 }
             }
             return;
         }
         case T::MouseMove:
+            feed.MappedLine(MouseAction{-1, false, e.position, e.motion});
             mouse_ = e.position;
             if (mouseAim_) {
                 aim_.at += e.motion * b_.mouseSpeed;
@@ -425,7 +450,7 @@ void DesktopInput::Event(const DesktopEvent& e, InputFeed& feed) {
             held = down;
             for (auto& [name, a] : b_.actions)
                 if (std::find(a.pad.begin(), a.pad.end(), e.pad) != a.pad.end())
-                    Action(name, down, feed);
+                    Action(name, down, false, feed);
             return;
         }
         case T::PadAxisMove:
@@ -446,12 +471,18 @@ void DesktopInput::Event(const DesktopEvent& e, InputFeed& feed) {
     }
 }
 
-void DesktopInput::Action(const std::string& name, bool down, InputFeed& feed) {
+void DesktopInput::Action(const std::string& name, bool down, bool mapped, InputFeed& feed) {
     const DesktopAction& a = b_.actions.at(name);
     int& count = actionDown_[name];
     int before = count;
     count = std::max(0, count + (down ? 1 : -1));
     if ((before > 0) == (count > 0)) return;  // another key still holds it
+    auto out = [&](bool m, InputAction act) {
+        if (m)
+            feed.PushMapped(std::move(act));
+        else
+            feed.Push(std::move(act));
+    };
     switch (a.kind) {
         case DesktopAction::Kind::Hold: {
             int finger =
@@ -460,12 +491,13 @@ void DesktopInput::Action(const std::string& name, bool down, InputFeed& feed) {
             if (count > 0) {
                 for (const std::string& w : a.widgets)
                     if (auto at = Locate(w)) {
-                        feed.Push(TouchAction{finger, TouchPhase::Began, *at});
+                        out(mapped, TouchAction{finger, TouchPhase::Began, *at});
                         holding = true;
+                        holdMapped_[name] = mapped;
                         return;
                     }
             } else if (holding) {
-                feed.Push(TouchAction{finger, TouchPhase::Ended, std::nullopt});
+                out(holdMapped_[name], TouchAction{finger, TouchPhase::Ended, std::nullopt});
                 holding = false;
             }
             return;
@@ -473,11 +505,11 @@ void DesktopInput::Action(const std::string& name, bool down, InputFeed& feed) {
         case DesktopAction::Kind::Tap:
             if (count == 0) return;
             for (const std::string& w : a.widgets)
-                if (Locate(w)) return feed.Push(TapAction{w});
+                if (Locate(w)) return out(mapped, TapAction{w});
             Log::Warn("desktop input: {}: none of its widgets is on screen", name);
             return;
         case DesktopAction::Kind::Send:
-            if (count > 0) feed.Push(a.send);
+            if (count > 0) out(mapped, a.send);
             return;
     }
 }
@@ -526,8 +558,15 @@ void DesktopInput::UpdateMove(InputFeed& feed) {
         float m = std::min(pad.Length(), 1.0f);
         if (m > b_.deadZone) dir = pad.Normalized() * ((m - b_.deadZone) / (1 - b_.deadZone));
     }
+    // Keys are mapped (a recording keeps the keys); the stick is recorded as the touch.
+    auto out = [&](TouchAction t) {
+        if (move_.mapped)
+            feed.PushMapped(t);
+        else
+            feed.Push(t);
+    };
     if (dir.SqrLength() == 0) {
-        if (move_.active) feed.Push(TouchAction{kMoveFinger, TouchPhase::Ended, move_.at});
+        if (move_.active) out(TouchAction{kMoveFinger, TouchPhase::Ended, move_.at});
         move_.active = false;
         return;
     }
@@ -535,13 +574,14 @@ void DesktopInput::UpdateMove(InputFeed& feed) {
         if (!FindStick(b_.moveWidget, b_.moveRim, move_)) return;
         move_.at = move_.centre + dir * move_.radius;
         move_.active = true;
-        feed.Push(TouchAction{kMoveFinger, TouchPhase::Began, move_.at});
+        move_.mapped = len > 0;
+        out(TouchAction{kMoveFinger, TouchPhase::Began, move_.at});
         return;
     }
     Vec2 at = move_.centre + dir * move_.radius;
     if (!(at == move_.at)) {
         move_.at = at;
-        feed.Push(TouchAction{kMoveFinger, TouchPhase::Moved, at});
+        out(TouchAction{kMoveFinger, TouchPhase::Moved, at});
     }
 }
 

@@ -14,6 +14,10 @@
 // - Action keys and pad buttons hold or tap a widget, or send a message:
 //   fire, reload, zoom, the sight view and pause. Every key also reaches the
 //   game as a key (the number keys 1 to 9 are the box keys).
+// - An input script's key and mouse lines are played through the same
+//   mapping (Play), and what keys and mouse make is pushed as mapped, so a
+//   recording keeps the key and mouse lines and replays through the mapping.
+//   What the gamepad and real touches make is recorded as it is.
 //
 // Bindings come from the "desktop" object of the "input" section of
 // settings.json, overlaid by the player's own settings file:
@@ -178,7 +182,7 @@ struct DesktopBindings {
     std::vector<std::pair<std::string, std::string>> Describe() const;
 };
 
-class DesktopInput : public InputSource {
+class DesktopInput : public InputSource, public KeyMouseMapping {
   public:
     static constexpr int kMoveFinger = 20;
     static constexpr int kAimFinger = 21;
@@ -190,6 +194,10 @@ class DesktopInput : public InputSource {
     // Queued until the next Poll.
     void Feed(const DesktopEvent& e) { queue_.push_back(e); }
     void Poll(double now, InputFeed& feed) override;
+    // Script lines as real keys and mouse: a key line is a KeyDown or KeyUp,
+    // a mouse line a button or a motion (by the change of position when it
+    // gives no "dx", "dy").
+    void Play(const std::vector<InputAction>& lines, InputFeed& feed) override;
 
     // Used when set; otherwise the world's WidgetLocator system.
     void SetLocator(WidgetLocator* l) { locator_ = l; }
@@ -205,13 +213,17 @@ class DesktopInput : public InputSource {
         bool active = false;
         Vec2 centre, at;
         float radius = 0;
+        bool mapped = false;  // held by keys or mouse (not the gamepad)
     };
     WidgetLocator* Locator() const;
     std::optional<Vec2> Locate(const std::string& name) const;
     // Centre and radius of a stick, from its widget and its rim marker.
     bool FindStick(const std::string& widget, const std::string& rim, Stick& s) const;
     void Event(const DesktopEvent& e, InputFeed& feed);
-    void Action(const std::string& name, bool down, InputFeed& feed);
+    // After a frame's events: the mouse's motion, the sticks.
+    void AfterEvents(bool moved, InputFeed& feed);
+    // `mapped`: made by keys or mouse, which a recording keeps instead.
+    void Action(const std::string& name, bool down, bool mapped, InputFeed& feed);
     void ReleaseAll(InputFeed& feed);
     void UpdateMove(InputFeed& feed);
     void UpdatePadAim(InputFeed& feed);
@@ -229,8 +241,9 @@ class DesktopInput : public InputSource {
     std::set<Key> held_;
     std::array<bool, size_t(PadButton::Count)> padHeld_{};
     std::array<float, size_t(PadAxis::Count)> axes_{};
-    std::map<std::string, int> actionDown_;  // presses holding each action
-    std::map<std::string, bool> holding_;    // hold actions with a finger down
+    std::map<std::string, int> actionDown_;   // presses holding each action
+    std::map<std::string, bool> holding_;     // hold actions with a finger down
+    std::map<std::string, bool> holdMapped_;  // and whether keys put it down
     bool leftDown_ = false, mouseAim_ = false, padAim_ = false;
     Vec2 mouse_;
     Stick move_, aim_;

@@ -91,6 +91,8 @@ cv::Json GameStateJson() {
         {"timeScale", cv::Time::timeScale()},
         {"_Sig", UI_Fire::_Sig},
         {"_SightCamera", P::_SightCamera},
+        {"_PlayerPos", {P::_PlayerPos.x, P::_PlayerPos.y, P::_PlayerPos.z}},
+        {"_PlayerRoate", P::_PlayerRoate},
         {"fastForward", UI_FastForward::_Speed},
     };
     if (const cv::World* world = cv::World::currentOrNull())

@@ -14,9 +14,9 @@ class ThrowWeapons : public cv::Component {
     cv::Ref<cv::GameObject> _P;      // landing effect; grows to 4x, later shrinks
     cv::Ref<cv::GameObject> _Sub_p;  // hidden on landing by type 1
     bool _OnGround = false;
-    int _HitPower = 0;     // power of its "Hit" volumes
-    int _Type = 0;         // landing type 0..3
-    bool _IsScal = false;  // the landing effect is shrinking
+    int _HitPower = 0;          // power of its "Hit" volumes
+    cv::IntIn<0, 3> _Type = 0;  // landing type
+    bool _IsScal = false;       // the landing effect is shrinking
     cv::Ref<cv::Rigidbody> _Rig;
 
     void Start() override;

@@ -5,9 +5,11 @@
 #include <poll.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -183,6 +185,44 @@ TEST_F(OutputTargets, EveryOutputFlagAgainstEveryKindOfTarget) {
                     << "left behind: " << e.path();
         }
     }
+}
+
+// A recording reaches its file frame by frame: a run killed mid-way leaves
+// what it recorded so far, in place, and it replays.
+TEST_F(OutputTargets, AKilledRunLeavesItsRecordingSoFar) {
+    const fs::path rec = dir / "rec.jsonl";
+    std::ofstream(rec) << "old content\n";
+    const std::string cmd =
+        "exec env ASAN_OPTIONS=detect_leaks=0 " CV_BIN_DIR
+        "/cindervault --headless --seconds 100000 --fixed-dt 0.02 --assets " CV_TEST_FIXTURES
+        "/app --input " CV_TEST_FIXTURES "/app/tap.jsonl --data-dir " +
+        (dir / "d").string() + " --record " + rec.string() + " >/dev/null 2>&1";
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        ::execl("/bin/sh", "sh", "-c", cmd.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    // The script's last line is a key at 0.45 s; wait for it (a minute at most).
+    std::string got;
+    for (int i = 0; i < 600 && got.find("\"key\":\"3\"") == std::string::npos; ++i) {
+        ::usleep(100000);
+        got = ReadAll(rec);
+    }
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status)) << "the run ended before it was killed";
+    got = ReadAll(rec);
+    EXPECT_EQ(got.rfind("{\"t\"", 0), 0u) << got;
+    EXPECT_NE(got.find("\"key\":\"3\""), std::string::npos) << got;
+    for (const auto& e : fs::directory_iterator(dir))
+        EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos)
+            << "left behind: " << e.path();
+    cvtest::GameRun r = cvtest::RunGame(
+        "--headless --frames 40 --fixed-dt 0.02 --assets " CV_TEST_FIXTURES "/app --data-dir " +
+        (dir / "d2").string() + " --input " + rec.string());
+    EXPECT_EQ(r.code, 0) << r.out;
 }
 
 TEST_F(OutputTargets, TheDumpToStdoutIsPrinted) {

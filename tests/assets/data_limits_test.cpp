@@ -145,6 +145,28 @@ TEST_F(DataLimits, NumbersOutOfTheirFieldsRangeAreRefusedNotWrapped) {
         EXPECT_EQ(e.pointer(), std::string("/objects/0/components/0/") + c.field);
         EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
     }
+    // Choice fields take only their choices (a landing type 4 once read past a table).
+    struct Choice {
+        const char* type;
+        const char* field;
+        int value;
+        const char* range;
+    } choices[] = {
+        {"ThrowWeapons", "_Type", 4, "from 0 to 3"},
+        {"ThrowWeapons", "_Type", -1, "from 0 to 3"},
+        {"CapsuleCollider", "direction", 3, "from 0 to 2"},
+        {"MeshCollider", "planeCells", 0, "from 1 to 1024"},
+    };
+    for (const Choice& c : choices) {
+        SCOPED_TRACE(std::string(c.type) + "." + c.field);
+        Json doc = {{"objects",
+                     {{{"name", "A"}, {"components", {{{"type", c.type}, {c.field, c.value}}}}}}}};
+        LoadError e = ErrorOf(
+            [&] { SceneLoader::BuildScene(SceneLoader::PrepareScene(kRoot, doc, "mem.json")); });
+        EXPECT_EQ(e.file(), "mem.json");
+        EXPECT_EQ(e.pointer(), std::string("/objects/0/components/0/") + c.field);
+        EXPECT_NE(std::string(e.what()).find(c.range), std::string::npos) << e.what();
+    }
     Json ok = {{"objects",
                 {{{"name", "A"},
                   {"components", {{{"type", "AssetProbe"}, {"count", 3.0}, {"speed", 3e38}}}}}}}};

@@ -58,6 +58,7 @@ TEST(InputScript, BadLineIsReportedWithItsNumberAndPointer) {
         {"{\"t\": 2, \"key\": \"w\", \"down\": 1}", "/down"},
         {"{\"t\": 2, \"mouse\": {\"button\": 3, \"down\": true}}", "/mouse/button"},
         {"{\"t\": 2, \"mouse\": {\"button\": 0}}", "/mouse/down"},
+        {"{\"t\": 2, \"mouse\": {\"dx\": 4}}", "/mouse/dy"},
         {"{\"t\": 2, \"gyro\": {\"rate\": [0, 1]}}", "/gyro/rate"},
         {"{\"t\": 2, \"send\": {\"message\": \"Boom\"}}", "/send"},
         {"{\"t\": 2, \"send\": {\"object\": \"A\", \"component\": \"Transform\", \"message\": "
@@ -100,8 +101,8 @@ TEST(InputScript, EveryActionReadsBackFromItsJson) {
         TapAction{"UI_Fire"},
         KeyAction{Key::F11, true},
         KeyAction{Key::Space, std::nullopt},
-        MouseAction{2, false, Vec2{640, 360}},
-        MouseAction{-1, false, Vec2{1, 1}},
+        MouseAction{2, false, Vec2{640, 360}, std::nullopt},
+        MouseAction{-1, false, Vec2{1, 1}, Vec2{-3, 2.5f}},
         GyroAction{Vec3{0.1f, -0.2f, 0.3f}, std::nullopt, true},
         SendAction{"", "Transform", "Boom", OpArg(2.5f)},
         SendAction{"Canvas", "", "Say", OpArg(std::string("hi"))},

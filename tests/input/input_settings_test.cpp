@@ -11,7 +11,7 @@ TEST(InputSettings, ShippedSectionLoads) {
     Resources::SetRoot(CV_SOURCE_DIR "/assets");
     InputSettings s = InputSettings::FromSettings();
     Resources::SetRoot(old);
-    EXPECT_EQ(s.stickUp, Key::W);
+    EXPECT_EQ(s.mouseFinger, 0);
     EXPECT_EQ(s.headlessWidth, 1280);
 }
 
@@ -23,8 +23,8 @@ TEST(InputSettings, BadValuesNameTheirPointer) {
         {R"({"headlessScreen": [1280]})", "/input/headlessScreen"},
         {R"({"headlessScreen": [0, 720]})", "/input/headlessScreen"},
         {R"({"mouseFinger": -1})", "/input/mouseFinger"},
-        {R"({"stickKeys": {"up": "w", "jump": "space"}})", "/input/stickKeys/jump"},
-        {R"({"stickKeys": {"up": "wasd"}})", "/input/stickKeys/up"},
+        // The movement keys live in the desktop mapping only.
+        {R"({"stickKeys": {"up": "w"}})", "/input/stickKeys"},
         {R"({"mouseFingers": 0})", "/input/mouseFingers"},
     };
     for (const Case& c : cases) {

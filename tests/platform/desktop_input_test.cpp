@@ -166,6 +166,73 @@ TEST(DesktopInput, TwoKeysOnOneActionAndLosingFocus) {
     EXPECT_FALSE(Input::GetMouseButton(0));
 }
 
+// A script's key and mouse lines go through the mapping as real ones do: "w"
+// walks, Esc pauses, a right-button drag aims. A recording keeps those lines,
+// not the touches and sends they made, so a replay through the mapping gives
+// the same frames (a doubled touch or a second pause would show); what the
+// gamepad made is recorded as its touches.
+TEST(DesktopInput, ScriptKeysAndMouseAreMappedAndARecordingReplays) {
+    const std::string script = R"(
+{"t": 0.01, "key": "w", "down": true}
+{"t": 0.01, "mouse": {"button": 1, "down": true, "x": 640, "y": 360}}
+{"t": 0.03, "mouse": {"x": 700, "y": 360}}
+{"t": 0.05, "key": "escape"}
+{"t": 0.05, "mouse": {"dx": 30, "dy": -10}}
+{"t": 0.07, "key": "w", "down": false}
+{"t": 0.07, "mouse": {"button": 1, "down": false}}
+)";
+    const std::vector<std::string> expected = {
+        "21:began(1000,150) 20:began(200,230)",
+        "21:moved(1060,150)+(60,0) 20:stationary(200,230) 22:began(1100,300)",
+        "21:moved(1090,140)+(30,-10) 20:stationary(200,230) 22:stationary(1100,300)",
+        "21:ended(1090,140) 20:ended(200,230) 22:ended(1100,300)",
+        "",
+    };
+    auto file = std::filesystem::temp_directory_path() /
+                ("cv_desktop_record_" + std::to_string(::getpid()) + ".jsonl");
+    struct Run {
+        std::vector<std::string> frames;
+        size_t pauses = 0;
+        Json state;
+    };
+    auto run = [&](InputScript s, bool record) {
+        Desk d;
+        cvtest::LogCapture log;
+        d.input.AddScript(std::move(s)).SetMapping(d.desk);
+        if (record) d.input.StartRecording(file);
+        Run r;
+        for (size_t i = 0; i < expected.size(); ++i) {
+            if (record && i == 1) d.desk->Feed(E::Pad(PadButton::RightTrigger, true));
+            if (record && i == 3) d.desk->Feed(E::Pad(PadButton::RightTrigger, false));
+            r.frames.push_back(d.Step());
+            if (i == 2) {
+                EXPECT_TRUE(Input::GetKeyDown(Key::Escape));
+            }
+        }
+        for (const std::string& l : log.lines) r.pauses += l.find("GamePush") != l.npos;
+        r.state = InputSystem::StateJson();
+        return r;
+    };
+    const Run first = run(cvtest::Script(script), true);
+    EXPECT_EQ(first.frames, expected);
+    EXPECT_EQ(first.pauses, 1u);
+
+    std::ifstream in(file);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    for (const char* kept : {R"("key":"w")", R"("key":"escape")", R"("dx":30)", R"("finger":22)"}) {
+        EXPECT_NE(text.find(kept), text.npos) << kept << " in\n" << text;
+    }
+    for (const char* left : {R"("finger":20)", R"("finger":21)", R"("send")"}) {
+        EXPECT_EQ(text.find(left), text.npos) << left << " in\n" << text;
+    }
+
+    const Run again = run(InputScript::Load(file), false);
+    EXPECT_EQ(again.frames, expected);
+    EXPECT_EQ(again.pauses, 1u);
+    EXPECT_EQ(again.state, first.state);
+    std::filesystem::remove(file);
+}
+
 TEST(DesktopInput, GamepadSticksPastTheDeadZone) {
     Desk d;
     EXPECT_EQ(d.Step({E::Axis(PadAxis::LeftX, 0.2f)}), "") << "inside the dead zone";

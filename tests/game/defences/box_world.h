@@ -153,9 +153,9 @@ class BoxWorld : public ::testing::Test {
         return {s.x, s.y};
     }
     void Mouse(int button, bool down, cv::Vec2 at) {
-        input.Push(cv::MouseAction{button, down, at});
+        input.Push(cv::MouseAction{button, down, at, std::nullopt});
     }
-    void MouseTo(cv::Vec2 at) { input.Push(cv::MouseAction{-1, false, at}); }
+    void MouseTo(cv::Vec2 at) { input.Push(cv::MouseAction{-1, false, at, std::nullopt}); }
     cv::GameObject* Held() const { return UI_Box::_PutGameObject.get(); }
     static cv::Image* SlotImage(int i) { return UI_Box::PutButtons[size_t(i)]->image(); }
     static cv::Image* FrameOf(int i) {

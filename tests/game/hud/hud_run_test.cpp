@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -115,6 +116,47 @@ TEST_F(HudRun, AFirstRunPlaysTheFirstLevelToTheFinishScreen) {
 // follows is closed early, which leaves the failed screen; its ad button's rewarded ad,
 // watched to the end, continues: the first stage again with full lives and the stage's money
 // plus 1500, and the level is then cleared.
+// A script's desktop keys and mouse play as a player's do: a held "w" walks, a right-button
+// drag past the aim area's rim turns and fires, Esc pauses. The run's recording replays to
+// the same state.
+TEST_F(HudRun, ScriptedDesktopKeysAndMouseWalkAimFirePauseAndReplay) {
+    auto mouse = [](double t, json m) { return json{{"t", t}, {"mouse", m}}; };
+    Script({Tap(0.5, "UI_Start"),
+            {{"t", 2}, {"key", "w"}, {"down", true}},
+            {{"t", 4}, {"key", "w"}, {"down", false}},
+            mouse(5, {{"button", 1}, {"down", true}, {"x", 640}, {"y", 360}}),
+            mouse(5.2, {{"x", 800}, {"y", 360}}),
+            mouse(6.5, {{"button", 1}, {"down", false}}),
+            {{"t", 7}, {"key", "escape"}}});
+    const std::string level = "--scene 2 --set-pref Level=2 --set-pref Weapon00=1";
+    const json before = At(1.9, level)["game"];
+    const fs::path rec = dir / "rec.jsonl";
+    const json after = At(8, level + " --record " + rec.string())["game"];
+    ASSERT_FALSE(before.empty());
+    ASSERT_FALSE(after.empty());
+    auto walked = [&](const json& a, const json& b) {
+        return std::hypot(a["_PlayerPos"][0].get<double>() - b["_PlayerPos"][0].get<double>(),
+                          a["_PlayerPos"][2].get<double>() - b["_PlayerPos"][2].get<double>());
+    };
+    EXPECT_GT(walked(before, after), 1.0);
+    EXPECT_NE(before["_PlayerRoate"], after["_PlayerRoate"]) << "the drag turned the player";
+    EXPECT_LT(after["_clips"].get<int>() + after["_Ammo"].get<int>(),
+              before["_clips"].get<int>() + before["_Ammo"].get<int>())
+        << "pushed past the rim, it fired";
+    EXPECT_EQ(before["timeScale"], 1);
+    EXPECT_EQ(after["timeScale"], 0) << "Esc paused";
+
+    const fs::path data = dir / "replay";
+    cvtest::GameRun r = cvtest::RunGame(
+        "--headless --data-dir " + data.string() + " --seed 3 --fixed-dt 0.05 --seconds 8 " +
+        level + " --input " + rec.string() + " --dump-state " + (data / "dump.json").string());
+    ASSERT_EQ(r.code, 0) << r.out;
+    std::ifstream in(data / "dump.json");
+    const json replay = json::parse(in)["game"];
+    for (const char* k : {"_PlayerPos", "_PlayerRoate", "_clips", "_Ammo", "timeScale", "_Money"})
+        EXPECT_EQ(replay[k], after[k]) << k;
+}
+
 TEST_F(HudRun, FailingAndContinuingThroughAWatchedAdReplaysTheStage) {
     std::vector<json> s = {Tap(0.5, "UI_Start"), Tap(79, "UI_AdsClose"),
                            Tap(79.5, "UI_FailedAdsContinue"), Tap(85, "UI_AdsClose"),
