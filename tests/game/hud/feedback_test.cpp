@@ -102,29 +102,31 @@ TEST_F(Feedback, EachRoundFlashesInTheSightViewOnly) {
 TEST_F(Feedback, AHurtLightsTheEdgeTowardsTheNearestMonsterThenFades) {
     cv::Camera* cam = cv::Camera::main();
     ASSERT_NE(cam, nullptr);
-    const cv::Vec3 at = PlayerController::_PlayerPos;
-    cv::Vec3 fwd = cam->transform()->forward();
-    fwd.y = 0;
-    fwd = fwd.Normalized();
-    const cv::Vec3 right{fwd.z, 0, -fwd.x};
     cv::GameObject* near = world.CreateObject("Near");
     cv::GameObject* far = world.CreateObject("Far");
     MonsterSource::_Monsters = {near, far};
 
+    // Offsets along the view's right and forward; the view is read just before each blow so
+    // the cases hold wherever the player stands and looks.
     struct Case {
-        cv::Vec3 nearAt;
+        float right, ahead;
         const char* lit;
     };
     const Case cases[] = {
-        {at + right * 2, "-R--"},
-        {at - fwd * 3, "--B-"},
-        {at + right * 50, "FRBL"},  // nothing close: the blow came from a hazard
+        {2, 0, "-R--"},
+        {0, -3, "--B-"},
+        {50, 0, "FRBL"},  // nothing close: the blow came from a hazard
     };
-    far->transform()->SetPosition(at - right * 20);
     for (const Case& c : cases) {
-        near->transform()->SetPosition(c.nearAt);
         Frames(int(UI_Feedback::kHurtTime / cvtest::kLevelDt) + 2);
         ASSERT_EQ(Edges(), "----");
+        const cv::Vec3 at = PlayerController::_PlayerPos;
+        cv::Vec3 fwd = cam->transform()->forward();
+        fwd.y = 0;
+        fwd = fwd.Normalized();
+        const cv::Vec3 right{fwd.z, 0, -fwd.x};
+        near->transform()->SetPosition(at + right * c.right + fwd * c.ahead);
+        far->transform()->SetPosition(at - right * 20);
         PlayerController::_PlayerStaticLife -= 1;
         Frames(1);
         EXPECT_EQ(Edges(), c.lit) << c.lit;
