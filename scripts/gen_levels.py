@@ -116,15 +116,16 @@ LEVELS = [
 def tier(L):
     """Later levels: every kind, more waves and more of each as the index grows."""
     g = L - 8
+    d = min(g, 5)  # the waves stop thickening after Level13; the last levels grow in length
     def w(scale, extra=0):
         n = lambda base: max(0, int(round(base * scale)))
-        counts = [n(10 + 2 * g), n(6 + g), n(2 + g / 3), n(3 + g / 2), n(3 + g / 2), n(3 + g / 2),
-                  n(3 + g / 2), n(3 + g / 2), n(0.4 + g / 6), n(3 + g / 2), n(extra)]
+        counts = [n(10 + 2 * d), n(6 + d), n(2 + d / 3), n(3 + d / 2), n(3 + d / 2), n(3 + d / 2),
+                  n(3 + d / 2), n(3 + d / 2), n(0.4 + g / 6), n(3 + d / 2), n(extra)]
         return wave(*counts)
     stages = []
     nstages = 6 + g // 2 + 1
     for s in range(nstages):
-        f = 0.6 + 0.6 * s / max(1, nstages - 1)
+        f = 0.5 + 0.45 * s / max(1, nstages - 1)
         titan = 1 if (L >= 11 and s >= nstages - 2) else 0
         if L >= 15 and s == nstages - 1:
             titan = 2
@@ -169,6 +170,8 @@ def later(L):
         # Poison hurts only the player: it lies on the far side from where the player starts,
         # which is right of the gate, so standing guard does not mean standing in it.
         at = r[1] if tag != 'Du' else [max(-abs(r[2][0]) - 12, -(half - 8)), r[2][1] - 10]
+        if tag == 'Tragect':
+            at = [-10, e + 16]  # the lure holds what it draws: in the open, in sight of the gate
         zones.append(dict(tag=tag, at=at, size=[9, 9],
                           color={'Slow': '#4a3a22', 'Fire': '#d2561e', 'Du': '#6aa03a', 'Tragect': '#c8b040'}[tag]))
     rocks = []
@@ -182,7 +185,8 @@ def later(L):
            15: 'two Titans in the last stage', 16: 'longer waves', 17: 'the last level: the longest schedule'}[L]
     lvl = dict(index=L, name='Level%02d' % L, title=title, new=new, ground=ground, wall=wall, rock=rock, fog=fog,
                fogRange=fogRange, light=dict(rot=rot, intensity=inten, color=col), half=half,
-               lives=max(10, 16 - (L - 9)), money=3000 + 250 * (L - 9), end=[0, e],
+               # The longest levels (from Level14) leave more room for what slips through.
+               lives=20 - (L - 9) // 3 if L < 14 else 30, money=3000 + 250 * (L - 9), end=[0, e],
                routes=routes, rocks=rocks, zones=zones, schedule=tier(L))
     if L in (10, 14, 17):
         lvl['corridor'] = dict(x=0, z0=e + 5, z1=e + 13, gap=5)

@@ -10,9 +10,12 @@
 #include "engine/core/world.h"
 #include "engine/input/input_action.h"
 #include "engine/physics/physics.h"
+#include "engine/render/camera.h"
+#include "game/defences/put_object.h"
 #include "game/defences/ui_box.h"
 #include "game/hud/ui_canvas.h"
 #include "game/level/monster_source.h"
+#include "game/monsters/monster.h"
 #include "game/player/player_controller.h"
 #include "game/player/ui_player_move.h"
 #include "game/weapons/player_weapons.h"
@@ -144,10 +147,11 @@ void AutoPlayer::Poll(double now, cv::InputFeed& feed) {
         return;
     }
 
-    // 2. Between stages: back to the post, then start the next one.
+    // 2. Between stages: lay slow pads before the gate, back to the post, start the next one.
     if (!MonsterSource::_GameStart) {
         hunting_ = false;
         LiftAim(feed);
+        if (Place(now, feed)) return;
         if (postDir.Length() > kPostReach) {
             Walk(postDir.Normalized(), feed);
             return;
@@ -186,26 +190,133 @@ void AutoPlayer::Poll(double now, cv::InputFeed& feed) {
     const cv::Vec2 dir = cv::Vec2{to.x, to.z}.Normalized();
     if (dir.x == 0 && dir.y == 0) return;
     Aim(ScreenCentre("UI_PlayerTowards"), radius, AimAt(target->transform()->position()), feed);
+    // A target that stays put and takes no harm (held by a lure, shot on its armour) is gone
+    // after; looked at every few seconds.
+    const cv::Vec3 at = target->transform()->position();
+    const Monster* monster = target->GetComponent<Monster>();
+    const float life = monster ? monster->_MonsterLife : 0;
+    if (target != watched_) {
+        hunting_ = false;
+        watched_ = target, watched_at_ = at, watched_life_ = life, next_watch_ = now + kHuntAfter;
+    } else if (now >= next_watch_) {
+        hunting_ = hunting_ || (Dist2(at, watched_at_) < 4 && life >= watched_life_);
+        watched_at_ = at, watched_life_ = life, next_watch_ = now + kHuntAfter;
+    }
+    if (now >= next_turn_) next_turn_ = now + 3, side_ = -side_;
+    const cv::Vec2 across = cv::Vec2{-dir.y, dir.x} * side_;
     if (cv::Vec2{to.x, to.z}.Length() < kTooClose) {
         Walk(dir * -1.0f, feed);  // too close to hit well, and it bites: step back
+    } else if (hunting_) {
+        // To a point before its face (armour leaves the head open there), sliding round cover.
+        const cv::Vec3 face = at + target->transform()->forward() * kFaceDistance - me;
+        const cv::Vec2 go = cv::Vec2{face.x, face.z}.Normalized();
+        Walk(clear ? go : (go + across * 0.7f).Normalized(), feed);
     } else if (clear) {
-        hunting_ = false;
         Walk({0, 0}, feed);
+    } else if (postDir.Length() > kLeash) {
+        Walk(postDir.Normalized(), feed);
     } else {
-        // A hidden target that stays put (held by a lure, stuck at a prop) is gone after.
-        if (now >= next_watch_) {
-            const cv::Vec3 p = target->transform()->position();
-            hunting_ = hunting_ || (target == watched_ && Dist2(p, watched_at_) < 4);
-            watched_ = target, watched_at_ = p, next_watch_ = now + kHuntAfter;
+        Walk(across, feed);
+    }
+}
+
+namespace {
+
+int SlotOf(const char* item) {
+    for (int i = 0; i < int(UI_Box::_PutsPrefabs.size()); ++i)
+        if (const cv::GameObject* t = UI_Box::_PutsPrefabs[size_t(i)].get(); t && t->name == item)
+            return i;
+    return -1;
+}
+
+bool PlacedAt(cv::Vec3 spot) {
+    for (const auto& t : UI_Box::_Palisade1Transforms)
+        if (t && Dist2(t->position(), spot) < 2 * 2) return true;
+    return false;
+}
+
+// Where the pads go: two rows of three across the way in, in front of the gate (the way in
+// faces the start points); each with where to stand to drag it there: 7 m to its side, so
+// the spot is on the screen beside the player, clear of the buttons that follow a held pad.
+std::vector<AutoPlayer::Spot> PadSpots() {
+    const cv::Vec3 end = MonsterSource::_EndPos;
+    cv::Vec3 starts;
+    int n = 0;
+    for (const auto& s : UI_Canvas::_StaticStartPos)
+        if (s) starts = starts + s->transform()->position(), ++n;
+    if (n == 0) return {};
+    cv::Vec2 front{starts.x / float(n) - end.x, starts.z / float(n) - end.z};
+    if (front.Length() <= 0) return {};
+    front = front.Normalized();
+    const cv::Vec2 across{front.y, -front.x};
+    std::vector<AutoPlayer::Spot> spots;
+    for (float row : {5.5f, 9.5f})
+        for (float x : {0.0f, -3.8f, 3.8f}) {
+            const cv::Vec2 p = cv::Vec2{end.x, end.z} + front * row + across * x;
+            const cv::Vec2 stand = p + across * (x < 0 ? -7.0f : 7.0f);
+            spots.push_back({{p.x, 0, p.y}, {stand.x, 0, stand.y}, 0});
         }
-        if (now >= next_turn_) next_turn_ = now + 3, side_ = -side_;
-        const cv::Vec2 across = cv::Vec2{-dir.y, dir.x} * side_;
-        if (hunting_)
-            Walk((dir + across * 0.7f).Normalized(), feed);  // go and find it, sliding round cover
-        else if (postDir.Length() > kLeash)
-            Walk(postDir.Normalized(), feed);
-        else
-            Walk(across, feed);
+    return spots;
+}
+
+}  // namespace
+
+// One pad at a time: walk to 4 m short of the spot, take the pad out of the box (it appears at
+// the player's feet), press the mouse on the spot (a press that far off moves the held pad
+// there), let go, press "UI_Set"; a pad that will not go there is dropped with "UI_Del".
+// True while it is busy.
+bool AutoPlayer::Place(double now, cv::InputFeed& feed) {
+    if (spots_.empty()) spots_ = PadSpots();  // once the level is up
+    const int slot = SlotOf(kPad);
+    if (step_ == 0) {
+        const cv::GameObject* tpl = slot >= 0 ? UI_Box::_PutsPrefabs[size_t(slot)].get() : nullptr;
+        const PutObject* put = tpl ? tpl->GetComponent<PutObject>() : nullptr;
+        if (!put || MonsterSource::_Money < put->_Price) return false;
+        spot_ = -1;
+        for (size_t i = 0; i < spots_.size() && spot_ < 0; ++i)
+            if (spots_[i].tries < 2 && !PlacedAt(spots_[i].at)) spot_ = int(i);
+        if (spot_ < 0) return false;
+        step_ = 1, step_until_ = now + 10;
+    }
+    Spot& spot = spots_[size_t(spot_)];
+    const cv::Vec3 me = PlayerController::_PlayerPos;
+    const cv::Camera* cam = cv::Camera::main();
+    switch (step_) {
+        case 1: {  // walk there (given up after 10 s: a rock in the way)
+            const cv::Vec2 to{spot.stand.x - me.x, spot.stand.z - me.z};
+            if (to.Length() > 0.5f && now < step_until_) {
+                Walk(to.Normalized(), feed);
+                return true;
+            }
+            Walk({0, 0}, feed);
+            if (to.Length() > 0.5f || !cam) {
+                ++spot.tries, step_ = 0;
+                return true;
+            }
+            feed.Push(cv::TapAction{"UI_Put" + std::to_string(slot)});
+            step_ = 2;
+            return true;
+        }
+        case 2: {
+            const cv::Vec3 at = cam->WorldToScreenPoint(spot.at);
+            feed.Push(cv::MouseAction{0, true, cv::Vec2{at.x, at.y}, std::nullopt});
+            step_ = 3;
+            return true;
+        }
+        case 3:
+            feed.Push(cv::MouseAction{0, false, std::nullopt, std::nullopt});
+            step_ = 4, step_until_ = now + 0.1;
+            return true;
+        case 4:  // a few physics steps, so the pad knows whether it fits
+            if (now < step_until_) return true;
+            feed.Push(cv::TapAction{"UI_Set"});
+            step_ = 5, step_until_ = now + 0.1;
+            return true;
+        default:
+            if (now < step_until_) return true;
+            if (UI_Box::_PutGameObject) feed.Push(cv::TapAction{"UI_Del"});
+            ++spot.tries, step_ = 0;
+            return true;
     }
 }
 
@@ -214,11 +325,7 @@ void AutoPlayer::ChooseWeapon(double now, cv::InputFeed& feed) {
     if (!current || now < next_weapon_) return;
     std::string want;  // the button to press; empty: keep the gun in hand
     const std::string& name = current->gameObject()->name;
-    int slot = -1;
-    for (int i = 0; i < int(UI_Box::_PutsPrefabs.size()); ++i)
-        if (const cv::GameObject* t = UI_Box::_PutsPrefabs[size_t(i)].get();
-            t && t->name == kSecondGun)
-            slot = i;
+    const int slot = SlotOf(kSecondGun);
     const Weapon* second = nullptr;
     for (const auto& r : PlayerWeapons::_PlayerWeapons)
         if (r && r->gameObject()->name == kSecondGun) second = r.get();

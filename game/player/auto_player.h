@@ -5,19 +5,24 @@
 //
 // Its rules, in order, each frame:
 //   1. The finish, failed or dead screen is up: lift every finger; the play is over.
-//   2. No stage running: lift the aim finger, walk back to the post (where the level put the
-//      player, beside the end point) and press "UI_Start" (once a second).
+//   2. No stage running: lift the aim finger; while the money lasts, lay slow pads from the
+//      box on two rows across the way in to the gate (walk near, take one out, drag it to its
+//      spot with the mouse, press set; drop it when it will not fit, twice at most per spot);
+//      then walk back to the post (where the level put the player, beside the end point) and
+//      press "UI_Start" (once a second).
 //   3. Hold the box's second gun while it has rounds, else the first (a tap a second at most).
 //   4. The clip is empty and rounds are left: press "UI_Reload" (twice a second at most).
 //   5. Pick a monster: one within 8 m of the player first, else the one nearest to the end
 //      point, preferring those no prop shields. Turn so the muzzle's ray crosses it and hold
 //      the aim finger past the rim, which fires. Nearer than 4 m: step back while firing.
 //      When every monster is behind cover, walk sideways across the line to the chosen one
-//      (turning back every 3 seconds), never farther than 10 m from the post. A hidden target
-//      that has not moved in 8 seconds (a lure holds it) is hunted: walk towards it, still
-//      sliding sideways round the cover, until something comes into the open.
+//      (turning back every 3 seconds), never farther than 10 m from the post. A target that
+//      has neither moved nor lost life in 8 seconds (a lure holds it, the shots find its
+//      armour) is hunted: walk to 6 m before its face, where armour leaves the head open,
+//      sliding sideways round cover while it is hidden, until it falls.
 
 #include <string>
+#include <vector>
 
 #include "engine/core/math.h"
 #include "engine/input/input_source.h"
@@ -54,13 +59,23 @@ class AutoPlayer : public cv::InputSource {
     static AutoPlayStatus Status();
     static std::string StatusLine(const AutoPlayStatus& s);
 
+    // A pad's spot before the gate, where the bot stands to drag it there, and its tries.
+    struct Spot {
+        cv::Vec3 at, stand;
+        int tries = 0;
+    };
+
   private:
     static constexpr const char* kSecondGun = "Weapon01";
     static constexpr float kPostReach = 1.5f;  // near enough to the post
     static constexpr float kTooClose = 4;      // a monster nearer than this: step back
     static constexpr double kHuntAfter = 8;    // a hidden target still after this long: go to it
+    static constexpr float kFaceDistance = 6;  // a hunted target is met this far before its face
     static constexpr float kLeash = 10;  // farthest it strays from the post to see round cover
 
+    static constexpr const char* kPad = "Slow01";
+
+    bool Place(double now, cv::InputFeed& feed);
     void ChooseWeapon(double now, cv::InputFeed& feed);
     void Aim(cv::Vec2 centre, float radius, cv::Vec2 dir, cv::InputFeed& feed);
     void LiftAim(cv::InputFeed& feed);
@@ -75,7 +90,11 @@ class AutoPlayer : public cv::InputSource {
     double next_watch_ = 0;
     const cv::GameObject* watched_ = nullptr;  // the hidden target, looked at now and then
     cv::Vec3 watched_at_;
+    float watched_life_ = 0;
     bool hunting_ = false;
+    std::vector<Spot> spots_;   // where pads go
+    int spot_ = -1, step_ = 0;  // the pad being placed and how far it got
+    double step_until_ = 0;
     cv::Vec3 post_;  // where the level put the player: beside the end point
     bool has_post_ = false;
     float side_ = -1;
