@@ -19,6 +19,7 @@
 #include "game/hud/ui_canvas.h"
 #include "game/hud/ui_desktop_settings.h"
 #include "game/hud/ui_fast_forward.h"
+#include "game/hud/ui_feedback.h"
 #include "game/hud/ui_pause_panel.h"
 #include "game/hud/ui_radar.h"
 #include "game/hud/ui_wave_banner.h"
@@ -93,6 +94,7 @@ void RegisterGameClasses() {
     cv::RegisterClass<UI_Canvas>();
     cv::RegisterClass<UI_DesktopSettings>();
     cv::RegisterClass<UI_FastForward>();
+    cv::RegisterClass<UI_Feedback>();
     cv::RegisterClass<UI_Fire>();
     cv::RegisterClass<UI_Loding>();
     cv::RegisterClass<UI_Page2>();

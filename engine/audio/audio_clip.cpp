@@ -129,11 +129,19 @@ std::shared_ptr<AudioClip> AudioClip::Synthesize(std::string name, const ClipRec
     return clip;
 }
 
-std::shared_ptr<AudioClip> AudioClip::FromJson(const Json& j, const LoadContext& ctx) {
+namespace {
+
+// One recipe object; a note of a tune also has its start, "at".
+ClipRecipe ParseRecipe(const Json& j, const LoadContext& ctx, bool note = false) {
     using namespace asset_json;
-    RequireObject(j, ctx,
-                  {"wave", "frequency", "frequencyEnd", "length", "volume", "envelope", "seed",
-                   "sampleRate"});
+    if (note)
+        RequireObject(
+            j, ctx,
+            {"at", "wave", "frequency", "frequencyEnd", "length", "volume", "envelope", "seed"});
+    else
+        RequireObject(j, ctx,
+                      {"wave", "frequency", "frequencyEnd", "length", "volume", "envelope", "seed",
+                       "sampleRate"});
     ClipRecipe r;
     r.wave = static_cast<Waveform>(
         OneOf(j, "wave", ctx, {"sine", "square", "triangle", "saw", "noise"}, -1));
@@ -158,6 +166,40 @@ std::shared_ptr<AudioClip> AudioClip::FromJson(const Json& j, const LoadContext&
         r.sustain = Number(*it, "sustain", e, r.sustain, -FLT_MAX, FLT_MAX);
         r.release = Number(*it, "release", e, r.release, -FLT_MAX, FLT_MAX);
     }
+    return r;
+}
+
+}  // namespace
+
+std::shared_ptr<AudioClip> AudioClip::FromJson(const Json& j, const LoadContext& ctx) {
+    using namespace asset_json;
+    if (j.is_object() && j.contains("parts")) {
+        // A tune: notes (each a recipe) laid at "at" seconds into a clip of "length".
+        RequireObject(j, ctx, {"parts", "length", "sampleRate"});
+        ClipRecipe whole;
+        whole.length = RequiredNumber(j, "length", ctx, 0.01f, 10);
+        whole.sampleRate = Integer(j, "sampleRate", ctx, whole.sampleRate, 8000, 48000);
+        whole.volume = 0;
+        auto clip = Synthesize(StemOf(ctx), whole);
+        const Json& parts = j["parts"];
+        const LoadContext pc = ctx.Child("parts");
+        if (!parts.is_array() || parts.empty()) pc.Fail("a list of notes", parts);
+        for (size_t i = 0; i < parts.size(); ++i) {
+            const LoadContext at = pc.Child(i);
+            ClipRecipe r = ParseRecipe(parts[i], at, true);
+            r.sampleRate = whole.sampleRate;
+            const float start = Number(parts[i], "at", at, 0, 0, whole.length);
+            Validate(r, at);
+            auto note = Synthesize(clip->name_, r);
+            const size_t offset = static_cast<size_t>(std::lround(start * whole.sampleRate));
+            for (size_t k = 0; k < note->data_.size() && offset + k < clip->data_.size(); ++k)
+                clip->data_[offset + k] += note->data_[k];
+        }
+        for (float& x : clip->data_) x = Clamp(x, -1.0f, 1.0f);
+        clip->path_ = ResourcePathOf(ctx);
+        return clip;
+    }
+    ClipRecipe r = ParseRecipe(j, ctx);
     Validate(r, ctx);
     auto clip = Synthesize(StemOf(ctx), r);
     clip->path_ = ResourcePathOf(ctx);

@@ -11,6 +11,12 @@
 // the end (an exponential sweep). For noise, frequency is a low-pass cut-off in
 // Hz (absent or 0: white noise) and seed picks the noise, so a recipe always
 // gives the same samples.
+//
+// A tune (a music loop) lays notes, each a recipe with its start "at" in
+// seconds, into a clip of its own length, cut where they run past its end:
+//
+//   {"length": 8, "sampleRate": 16000,
+//    "parts": [{"at": 0, "wave": "triangle", "frequency": 110, "length": 0.9}, ...]}
 
 #include <cstdint>
 #include <memory>

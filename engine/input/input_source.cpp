@@ -39,13 +39,14 @@ void ScriptSource::Poll(double now, InputFeed& feed) {
         return;
     }
     std::vector<InputAction> mapped;
-    for (Key k : pressed_) mapped.emplace_back(std::in_place_type<KeyAction>, k, false);
+    for (Key k : pressed_) mapped.emplace_back(std::in_place_type<KeyAction>, KeyAction{k, false});
     pressed_.clear();
     for (; next_ < lines.size() && lines[next_].t <= now; ++next_) {
         const InputAction& a = lines[next_].action;
         if (auto* k = std::get_if<KeyAction>(&a)) {
             if (!k->down) pressed_.push_back(k->key);
-            mapped.emplace_back(std::in_place_type<KeyAction>, k->key, k->down.value_or(true));
+            mapped.emplace_back(std::in_place_type<KeyAction>,
+                                KeyAction{k->key, k->down.value_or(true)});
         } else if (std::holds_alternative<MouseAction>(a)) {
             mapped.push_back(a);
         } else {

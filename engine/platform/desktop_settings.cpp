@@ -15,14 +15,14 @@ namespace {
 
 enum class Kind { Level, Flag, Fps, Scale };
 
-struct Spec {
+struct SettingRow {
     Setting setting;
     const char* pointer;
     Kind kind;
     float fallback;
 };
 
-constexpr Spec kSpecs[] = {
+constexpr SettingRow kRows[] = {
     {Setting::Master, "/audio/master", Kind::Level, 1},
     {Setting::Music, "/audio/music", Kind::Level, 1},
     {Setting::Effects, "/audio/effects", Kind::Level, 1},
@@ -31,7 +31,7 @@ constexpr Spec kSpecs[] = {
     {Setting::ShowFps, "/display/showFps", Kind::Flag, 0},
     {Setting::UiScale, "/input/desktop/uiScale", Kind::Scale, DesktopSettings::kAutoScale},
 };
-static_assert(std::size(kSpecs) == size_t(Setting::Count));
+static_assert(std::size(kRows) == size_t(Setting::Count));
 
 constexpr int kMinFps = 15, kMaxFps = 1000;
 constexpr float kMinScale = 0.25f, kMaxScale = 8;
@@ -120,11 +120,11 @@ DesktopSettings& DesktopSettings::Current() {
 }
 
 DesktopSettings::DesktopSettings() {
-    for (const Spec& s : kSpecs) values_[size_t(s.setting)] = s.fallback;
+    for (const SettingRow& s : kRows) values_[size_t(s.setting)] = s.fallback;
 }
 
 std::string_view DesktopSettings::Pointer(Setting s) {
-    return kSpecs[size_t(s)].pointer;
+    return kRows[size_t(s)].pointer;
 }
 
 DesktopSettings DesktopSettings::FromJson(const Json& root, const std::string& file,
@@ -153,7 +153,7 @@ DesktopSettings DesktopSettings::FromJson(const Json& root, const std::string& f
         }
         return at;
     };
-    for (const Spec& s : kSpecs) {
+    for (const SettingRow& s : kRows) {
         const Json* j = find(s.pointer);
         if (!j) continue;
         std::string expected;
@@ -200,7 +200,7 @@ void DesktopSettings::Load(const std::filesystem::path& file) {
 
 void DesktopSettings::Set(Setting s, float v) {
     if (!std::isfinite(v)) return;
-    float c = Clamped(kSpecs[size_t(s)].kind, v);
+    float c = Clamped(kRows[size_t(s)].kind, v);
     if (c == values_[size_t(s)]) return;
     values_[size_t(s)] = c;
     dirty_ |= 1u << unsigned(s);
@@ -209,7 +209,7 @@ void DesktopSettings::Set(Setting s, float v) {
 
 void DesktopSettings::Override(Setting s, float v) {
     if (!std::isfinite(v)) return;
-    values_[size_t(s)] = Clamped(kSpecs[size_t(s)].kind, v);
+    values_[size_t(s)] = Clamped(kRows[size_t(s)].kind, v);
     ++version_;
 }
 
@@ -230,7 +230,7 @@ bool DesktopSettings::Flush(std::string* error) {
         }
         if (!root.is_object()) return fail(file_.string() + ": not an object; not written over");
     }
-    for (const Spec& s : kSpecs) {
+    for (const SettingRow& s : kRows) {
         if (!(dirty_ & (1u << unsigned(s.setting)))) continue;
         Json* at = &root;
         const std::vector<std::string> parts = Split(s.pointer);

@@ -18,6 +18,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -149,6 +150,7 @@ void Monster::Start() {
 
 void Monster::Update() {
     float dt = cv::Time::deltaTime();
+    if (_FlashLeft > 0 && (_FlashLeft -= dt) <= 0) EndFlash();
     if (_MonsterLife > 0)
         AliveUpdate(dt);
     else
@@ -563,6 +565,7 @@ void Monster::Hurt(float hurtPower, cv::Vec3 Hurtpos, cv::Vec3 HitDir) {
         transform()->SetPosition(pos + (pos - HitDir).Normalized() * hurtPower * 0.1f);
     }
     _MonsterLife -= hurtPower;
+    FlashTint();
     if (_hurtEffect) {
         cv::GameObject* fx = cv::Instantiate(_hurtEffect.get(), Hurtpos, cv::Quat::Identity());
         cv::Destroy(fx, 0.5f);
@@ -572,6 +575,25 @@ void Monster::Hurt(float hurtPower, cv::Vec3 Hurtpos, cv::Vec3 HitDir) {
         anim->SetLayerWeight(kHitLayer,
                              std::min(1.0f, anim->GetLayerWeight(kHitLayer) + hurtPower * 0.5f));
     }
+}
+
+void Monster::FlashTint() {
+    constexpr float kFlashSeconds = 0.08f;
+    if (_FlashLeft <= 0) {
+        _FlashTints.clear();
+        for (cv::MeshRenderer* r : gameObject()->GetComponentsInChildren<cv::MeshRenderer>()) {
+            _FlashTints.emplace_back(r, r->color);
+            r->color = cv::Color::Lerp(r->color, cv::Color::White(), 0.7f);
+        }
+    }
+    _FlashLeft = kFlashSeconds;
+}
+
+void Monster::EndFlash() {
+    for (auto& [r, tint] : _FlashTints)
+        if (r) r->color = tint;
+    _FlashTints.clear();
+    _FlashLeft = 0;
 }
 
 void Monster::ArmorHurt(float, cv::Vec3, cv::Vec3) {

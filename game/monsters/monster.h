@@ -13,6 +13,10 @@
 #include "engine/core/routine.h"
 #include "game/core/engine_types.h"
 
+namespace cv {
+class MeshRenderer;
+}
+
 namespace game {
 
 class Monster : public cv::Component {
@@ -115,6 +119,12 @@ class Monster : public cv::Component {
     double _SmokedAt = -1;             // fixed time of the last step inside smoke
     cv::Ref<cv::Collider> _InTragect;  // the "Tragect" zone it is inside, if any
     bool _ready = false;               // Start ran: contacts before it are counted but not acted on
+
+    // A hit lights the body for a moment: the tints it had before, kept until the light ends.
+    void FlashTint();
+    void EndFlash();
+    std::vector<std::pair<cv::Ref<cv::MeshRenderer>, cv::Color>> _FlashTints;
+    float _FlashLeft = 0;  // seconds
 };
 
 }  // namespace game

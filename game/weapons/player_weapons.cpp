@@ -26,6 +26,7 @@
 #include "engine/ui/text.h"
 #include "game/core/saved_keys.h"
 #include "game/defences/ui_box.h"
+#include "game/hud/ui_feedback.h"
 #include "game/level/monster_source.h"
 #include "game/monsters/monster.h"
 #include "game/player/player_controller.h"
@@ -419,6 +420,7 @@ void PlayerWeapons::ElectFire() {
                              cv::QueryTriggers::Collide)) {
         const std::string& tag = hit.collider->tag();
         if (tag == "Body" || tag == "Head" || tag == "Boom" || tag == "SubMonster") {
+            UI_Feedback::Hit(tag == "Head", hit.point);
             if (Elect* e = Elect::Attach("Prefabs/GFX/ep_bullet_Weapon11",
                                          hit.collider->gameObject(), hit.point))
                 e->_Bullet = true;
@@ -573,6 +575,8 @@ void PlayerWeapons::Hittest(const cv::RaycastHit& hit) {
     const int P = w ? w->_HitPower : 0;
     const cv::Vec3 S = transform()->position();
 
+    if (m && (tag == "Body" || tag == "Head" || tag == "Armor" || tag == "SubMonster"))
+        UI_Feedback::Hit(tag == "Head", hit.point);
     if (tag == "Body") {
         if (m) m->Hurt(static_cast<float>(P), hit.point, S);
     } else if (tag == "Head") {
@@ -605,6 +609,7 @@ void PlayerWeapons::SpawnSubMonster(cv::Vec3 at) {
 }
 
 void PlayerWeapons::setclips() {
+    UI_Feedback::Shot();  // every round fired passes here
     if (Weapon* w = _PlayerWeapon.get()) w->_clips -= 1;
     WriteClips();
 }
@@ -640,6 +645,8 @@ cv::Routine PlayerWeapons::Weapon08Fired(cv::RaycastHit hit) {
     Monster* m = struck->root()->gameObject()->GetComponent<Monster>();
     Weapon* w = _PlayerWeapon.get();
     const float P = static_cast<float>(w ? w->_HitPower : 0);
+    if (m && (tag == "Body" || tag == "Armor" || tag == "Head" || tag == "SubMonster"))
+        UI_Feedback::Hit(tag == "Head", hit.point);
     auto impact = [&] {
         if (cv::GameObject* tpl = cv::Resources::LoadTemplate("Prefabs/GFX/Weapon08_bullet"))
             cv::Destroy(cv::Instantiate(tpl, hit.point, cv::Quat::Identity()), 2);

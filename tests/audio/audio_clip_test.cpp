@@ -91,6 +91,14 @@ TEST(AudioClip, BadRecipesNameTheFileAndThePointer) {
         {R"({"wave": "noise", "length": 0.2, "envelope": {"release": 0.5}})", "/envelope/release"},
         {R"({"wave": "noise", "length": 0.2, "envelope": {"hold": 1}})", "/envelope/hold"},
         {R"([1, 2])", ""},
+        {R"({"length": 2, "parts": []})", "/parts"},
+        {R"({"length": 2, "parts": [{"at": 3, "wave": "sine", "frequency": 440, "length": 0.2}]})",
+         "/parts/0/at"},
+        {R"({"length": 2, "parts": [{"wave": "sine", "frequency": 440, "length": 0.2,
+                                     "sampleRate": 8000}]})",
+         "/parts/0/sampleRate"},
+        {R"({"length": 2, "parts": [{"wave": "sine", "length": 0.2}]})", "/parts/0"},
+        {R"({"length": 2, "loop": true, "parts": [{"wave": "noise", "length": 0.2}]})", "/loop"},
     };
     for (const Case& c : cases) {
         try {
@@ -101,4 +109,22 @@ TEST(AudioClip, BadRecipesNameTheFileAndThePointer) {
             EXPECT_EQ(e.pointer(), c.pointer) << c.json << ": " << e.what();
         }
     }
+}
+
+// A tune is its notes laid at their starts, summed, and cut at its own length.
+TEST(AudioClip, ATuneLaysItsNotesWhereTheyStart) {
+    auto tune = Load(R"({"length": 1, "sampleRate": 8000, "parts": [
+        {"at": 0, "wave": "sine", "frequency": 200, "length": 0.5, "volume": 0.4},
+        {"at": 0.25, "wave": "square", "frequency": 300, "length": 0.5, "volume": 0.3},
+        {"at": 0.9, "wave": "sine", "frequency": 200, "length": 0.5, "volume": 0.4}]})");
+    auto a = Load(R"({"wave": "sine", "frequency": 200, "length": 0.5, "volume": 0.4,
+                      "sampleRate": 8000})");
+    auto b = Load(R"({"wave": "square", "frequency": 300, "length": 0.5, "volume": 0.3,
+                      "sampleRate": 8000})");
+    ASSERT_EQ(tune->samples(), 8000);
+    for (int i : {100, 1999, 2000, 3000, 3999})
+        EXPECT_FLOAT_EQ(tune->data()[i], a->data()[i] + (i >= 2000 ? b->data()[i - 2000] : 0)) << i;
+    for (int i : {4000, 5000, 5999}) EXPECT_FLOAT_EQ(tune->data()[i], b->data()[i - 2000]) << i;
+    EXPECT_EQ(tune->data()[6500], 0) << "silence between the notes";
+    EXPECT_FLOAT_EQ(tune->data()[7999], a->data()[799]) << "the last note is cut at the end";
 }

@@ -110,7 +110,12 @@ TEST_F(DesktopSettingsPanel, FromTheMenuEachChangeTakesEffectAndIsKept) {
     EXPECT_EQ(click->gain(), 0);
     EXPECT_EQ(DesktopSettings::Current().Get(Setting::Effects), 0);
 
+    cv::AudioSource* music = cv::GameObject::Find("Music")->GetComponent<cv::AudioSource>();
+    EXPECT_TRUE(music->isPlaying() && music->loop) << "the menu has its tune";
+    const float full = music->gain();
+    EXPECT_GT(full, 0) << "music is not an effect";
     slider("UI_Music")->SetValue(0.5f);
+    EXPECT_NEAR(music->gain(), full * 0.25f, 1e-4f);
     float db = 0;
     ASSERT_TRUE(cv::AudioMixer::Load(UI_DesktopSettings::kMixer)->GetFloat("MusicVolume", db));
     EXPECT_NEAR(db, -12.04f, 0.01f) << "half way sounds a quarter as loud";
@@ -173,6 +178,8 @@ TEST_F(DesktopSettingsPanel, InALevelTheFrameRateLabelFollowsTheSetting) {
         EXPECT_FALSE(toggle->isOn);
         toggle->SetIsOn(true);
         EXPECT_TRUE(fps->enabled());
+        auto* music = At("UI_Music")->GetComponent<cv::AudioSource>();
+        EXPECT_TRUE(music->isPlaying()) << "the level has its tune, through pause too";
     }
     cv::World world;
     cvtest::ResetLevelState();

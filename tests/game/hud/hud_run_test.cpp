@@ -158,31 +158,33 @@ TEST_F(HudRun, ScriptedDesktopKeysAndMouseWalkAimFirePauseAndReplay) {
 }
 
 TEST_F(HudRun, FailingAndContinuingThroughAWatchedAdReplaysTheStage) {
-    std::vector<json> s = {Tap(0.5, "UI_Start"), Tap(79, "UI_AdsClose"),
-                           Tap(79.5, "UI_FailedAdsContinue"), Tap(85, "UI_AdsClose"),
-                           Tap(86, "UI_Start")};
-    for (double t : {91.1, 96.1, 101.1}) s.push_back(Tap(t, "UI_Start"));
-    KillAll(s, 86.5, 108);
+    // The moment the last life is gone and the interstitial shows; the rest follows from it.
+    constexpr double T = 81;
+    std::vector<json> s = {Tap(0.5, "UI_Start"), Tap(T + 0.5, "UI_AdsClose"),
+                           Tap(T + 1, "UI_FailedAdsContinue"), Tap(T + 6.5, "UI_AdsClose"),
+                           Tap(T + 7.5, "UI_Start")};
+    for (double t : {T + 12.6, T + 17.6, T + 22.6}) s.push_back(Tap(t, "UI_Start"));
+    KillAll(s, T + 8, T + 29.5);
     Script(s);
     const std::string args =
         "--scene 2 --set-pref Level=2 --set-pref Weapon00=1 --set-pref Weapon01=1";
 
-    const json failed = At(78.5, args)["game"];
+    const json failed = At(T, args)["game"];
     EXPECT_EQ(failed["_UI_Failed"], true);
     EXPECT_EQ(failed["_UI_Dead"], false);
     EXPECT_LE(failed["_SceneStaticLife"], 0);
     EXPECT_EQ(failed["MonsterNum"], 1);
     EXPECT_EQ(failed["ads"]["platform"]["showing"]["format"], "rewardedInterstitial");
 
-    const json closed = At(79.2, args)["game"];
+    const json closed = At(T + 0.7, args)["game"];
     EXPECT_EQ(closed["_UI_Failed"], true) << "closed early: no continue";
     EXPECT_EQ(closed["ads"]["platform"]["showing"], nullptr);
 
-    const json watching = At(84, args)["game"];
+    const json watching = At(T + 5.5, args)["game"];
     EXPECT_EQ(watching["_UI_Failed"], true);
     EXPECT_EQ(watching["ads"]["platform"]["showing"]["format"], "rewarded");
 
-    const json g = At(85.5, args)["game"];
+    const json g = At(T + 7, args)["game"];
     EXPECT_EQ(g["_UI_Failed"], false);
     EXPECT_EQ(g["_SceneStaticLife"], 5);
     EXPECT_EQ(g["MonsterNum"], 0) << "the first stage again";
@@ -194,7 +196,7 @@ TEST_F(HudRun, FailingAndContinuingThroughAWatchedAdReplaysTheStage) {
     EXPECT_FLOAT_EQ(g["timeScale"].get<float>(), 1);
     EXPECT_EQ(g["ads"]["platform"]["showing"], nullptr);
 
-    const json end = At(108, args);
+    const json end = At(T + 29.5, args);
     EXPECT_EQ(end["game"]["_FinishUI"], true);
     EXPECT_EQ(end["game"]["MonsterNum"], 3);
     EXPECT_EQ(Pref(end, "Level2Scene02"), 5) << "the replayed attempt lost no life";

@@ -7,6 +7,7 @@
 
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -527,6 +528,30 @@ TEST_F(MonsterDamage, ParticleHitsSetFireAndSetOffTheSac) {
     boomer->OnParticleCollision(water);  // any particle reaches the sac
     EXPECT_EQ(boomer->_MonsterLife, 0);
     EXPECT_TRUE(boomer->anim->GetBool("Boom"));
+}
+
+// A hit lights the body for a moment; hits in quick succession never lose the own colours.
+TEST_F(MonsterDamage, AHitLightsTheBodyForAMoment) {
+    Monster* m = Spawn(kBrute, {0, 0, 0}, {0, 0, 0});
+    Frames(1);
+    std::vector<cv::MeshRenderer*> parts =
+        m->gameObject()->GetComponentsInChildren<cv::MeshRenderer>();
+    ASSERT_FALSE(parts.empty());
+    std::vector<cv::Color> own;
+    for (cv::MeshRenderer* r : parts) own.push_back(r->color);
+    auto lit = [&] {
+        for (size_t i = 0; i < parts.size(); ++i)
+            if (parts[i]->color == own[i] && own[i] != cv::Color::White()) return false;
+        return true;
+    };
+    m->Hurt(1, {}, {0, 0, -5});
+    EXPECT_TRUE(lit());
+    Frames(2);
+    m->Hurt(1, {}, {0, 0, -5});  // again while lit
+    Frames(2);
+    EXPECT_TRUE(lit());
+    Seconds(0.2f);
+    for (size_t i = 0; i < parts.size(); ++i) EXPECT_EQ(parts[i]->color, own[i]) << i;
 }
 
 }  // namespace
