@@ -39,16 +39,20 @@ std::string ScreenOutcome() {
     return {};
 }
 
-// Layers the shots pass through, as the weapons' own rays.
-constexpr int kShotLayers = ~((1 << 13) | (1 << 15) | (1 << 16));
+// The layers the player's shots stop on (way-point triggers and the like are not among them).
+int ShotLayers() {
+    const cv::World* world = cv::World::currentOrNull();
+    const PlayerWeapons* guns = world ? world->FindObjectOfType<PlayerWeapons>() : nullptr;
+    return guns ? guns->hitlayer : 0;
+}
 
 // True when a shot from the player's gun height would reach the monster first.
-bool InLineOfFire(const cv::GameObject& monster) {
+bool InLineOfFire(const cv::GameObject& monster, int layers) {
     const cv::Vec3 from = PlayerController::_PlayerPos + cv::Vec3{0, 1.3f, 0};
     const cv::Vec3 to = monster.transform()->position() + cv::Vec3{0, 1.0f, 0};
     const cv::Vec3 d = to - from;
     cv::RaycastHit hit;
-    if (!cv::Physics::Raycast(from, d.Normalized(), hit, d.Length() + 1, kShotLayers,
+    if (!cv::Physics::Raycast(from, d.Normalized(), hit, d.Length() + 1, layers,
                               cv::QueryTriggers::Collide))
         return true;
     return hit.transform && hit.transform->root()->gameObject() == &monster;
@@ -67,13 +71,14 @@ const cv::GameObject* PickTarget(bool& clear) {
     const cv::Vec3 me = PlayerController::_PlayerPos, end = MonsterSource::_EndPos;
     const cv::GameObject* best[2] = {nullptr, nullptr};  // blocked, clear
     float bestD[2] = {std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+    const int layers = ShotLayers();
     for (const auto& r : MonsterSource::_Monsters) {
         if (!r || !r->activeInHierarchy()) continue;
         const cv::Vec3 p = r->transform()->position();
         const float near = Dist2(p, me);
         // Ranked by the distance to the end, the ones closing in on the player ahead of all.
         const float d = near < kDanger2 ? near - 1e6f : Dist2(p, end);
-        const int k = InLineOfFire(*r) ? 1 : 0;
+        const int k = InLineOfFire(*r, layers) ? 1 : 0;
         if (d < bestD[k]) bestD[k] = d, best[k] = r.get();
     }
     clear = best[1] != nullptr;
