@@ -63,10 +63,11 @@ float Dist2(cv::Vec3 a, cv::Vec3 b) {
     return (a.x - b.x) * (a.x - b.x) + (a.z - b.z) * (a.z - b.z);
 }
 
-// The monster to shoot, preferring one in the line of fire (`clear` says which it found):
-// one closing in on the player first, else the one nearest to the end point (the next to cost
+}  // namespace
+
+// One closing in on the player first, else the one nearest to the end point (the next to cost
 // a life).
-const cv::GameObject* PickTarget(bool& clear) {
+const cv::GameObject* AutoPlayer::PickTarget(bool& clear) {
     constexpr float kDanger2 = 8 * 8;
     const cv::Vec3 me = PlayerController::_PlayerPos, end = MonsterSource::_EndPos;
     const cv::GameObject* best[2] = {nullptr, nullptr};  // blocked, clear
@@ -84,6 +85,8 @@ const cv::GameObject* PickTarget(bool& clear) {
     clear = best[1] != nullptr;
     return clear ? best[1] : best[0];
 }
+
+namespace {
 
 // The way to face so that the shot, which leaves from the muzzle beside the body's centre,
 // crosses the target: the bearing turned by the muzzle's sideways offset.
