@@ -9,6 +9,7 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/input/input_action.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
 #include "game/defences/put_object.h"
@@ -347,8 +348,31 @@ void AutoPlayer::ChooseWeapon(double now, cv::InputFeed& feed) {
     feed.Push(cv::TapAction{want});
 }
 
+namespace {
+
+bool InPoison(cv::Vec3 at) {
+    for (const cv::Collider* c : cv::Physics::OverlapSphere(
+             at + cv::Vec3{0, 1, 0}, 0.5f, cv::kAllLayers, cv::QueryTriggers::Collide))
+        if (c->CompareTag("Du")) return true;
+    return false;
+}
+
+}  // namespace
+
+// Poison hurts only the player, and fast: a step that would enter it turns aside (left, then
+// right) or waits. Once in it, any way out will do.
+cv::Vec2 AutoPlayer::ClearOfPoison(cv::Vec2 dir) {
+    constexpr float kLookAhead = 1.5f;
+    const cv::Vec3 me = PlayerController::_PlayerPos;
+    if ((dir.x == 0 && dir.y == 0) || InPoison(me)) return dir;
+    for (cv::Vec2 d : {dir, cv::Vec2{-dir.y, dir.x}, cv::Vec2{dir.y, -dir.x}})
+        if (!InPoison(me + cv::Vec3{d.x, 0, d.y} * kLookAhead)) return d;
+    return {0, 0};
+}
+
 // Holds the movement stick towards `dir` (world x, z), or lifts it for (0, 0).
 void AutoPlayer::Walk(cv::Vec2 dir, cv::InputFeed& feed) {
+    dir = ClearOfPoison(dir);
     if (dir.x == 0 && dir.y == 0) {
         if (walk_held_)
             feed.Push(cv::TouchAction{kMoveFinger, cv::TouchPhase::Ended, std::nullopt});

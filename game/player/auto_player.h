@@ -20,6 +20,8 @@
 //      has neither moved nor lost life in 8 seconds (a lure holds it, the shots find its
 //      armour) is hunted: walk to 6 m before its face, where armour leaves the head open,
 //      sliding sideways round cover while it is hidden, until it falls.
+//   Every step: one that would enter poison (a "Du" zone, which hurts only the player) turns
+//   aside, left then right, or waits.
 
 #include <string>
 #include <vector>
@@ -60,6 +62,8 @@ class AutoPlayer : public cv::InputSource {
     // The monster rule 5 shoots at, preferring one a shot would reach (`clear` says whether it
     // found one); null when none is on the field.
     static const cv::GameObject* PickTarget(bool& clear);
+    // The way to walk instead of `dir` (world x, z) so as not to step into poison.
+    static cv::Vec2 ClearOfPoison(cv::Vec2 dir);
     static std::string StatusLine(const AutoPlayStatus& s);
 
     // A pad's spot before the gate, where the bot stands to drag it there, and its tries.

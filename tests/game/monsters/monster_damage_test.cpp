@@ -22,6 +22,24 @@ namespace game::test {
 namespace {
 
 constexpr int kShotLayers = (1 << 9) | (1 << 10) | (1 << 11);
+constexpr float kGunHeight = 1.3f;  // the guns fire level from the muzzle at this height
+
+// Every kind and variant, SubMonster pods too.
+const char* const kKinds[] = {kWalker,
+                              "Prefabs/Monster/0/WalkerHunched",
+                              kRunner,
+                              kBrute,
+                              kBoomer,
+                              "Prefabs/Monster/4/Spitter",
+                              "Prefabs/Monster/4/SpitterBloated",
+                              "Prefabs/Monster/5/Shell",
+                              "Prefabs/Monster/6/Splitter",
+                              "Prefabs/Monster/7/joker",
+                              "Prefabs/Monster/8/Brood",
+                              "Prefabs/Monster/9/Stalker",
+                              "Prefabs/Monster/9/StalkerPale",
+                              "Prefabs/Monster/10/Titan",
+                              "Prefabs/Monster/SubMonster/SubMonster"};
 
 class MonsterDamage : public MonsterWorld {
   protected:
@@ -104,24 +122,8 @@ TEST_F(MonsterDamage, ShotsFindTheHitTableTagsWhereTheyAim) {
 TEST_F(MonsterDamage, EveryKindOffersAPartThatTakesAShotFromTheFrontAtGunHeight) {
     // The guns fire level from the muzzle's height (the player's rig): a kind whose parts at
     // that height are all armour, or that is all below or above it, cannot be hurt standing.
-    constexpr float kGunHeight = 1.3f;
-    const char* kinds[] = {kWalker,
-                           "Prefabs/Monster/0/WalkerHunched",
-                           kRunner,
-                           kBrute,
-                           kBoomer,
-                           "Prefabs/Monster/4/Spitter",
-                           "Prefabs/Monster/4/SpitterBloated",
-                           "Prefabs/Monster/5/Shell",
-                           "Prefabs/Monster/6/Splitter",
-                           "Prefabs/Monster/7/joker",
-                           "Prefabs/Monster/8/Brood",
-                           "Prefabs/Monster/9/Stalker",
-                           "Prefabs/Monster/9/StalkerPale",
-                           "Prefabs/Monster/10/Titan",
-                           "Prefabs/Monster/SubMonster/SubMonster"};
     float x = 0;
-    for (const char* path : kinds) {
+    for (const char* path : kKinds) {
         SCOPED_TRACE(path);
         const cv::Vec3 at(x += 10, 0, 0);
         Spawn(path, at, at);
@@ -130,6 +132,23 @@ TEST_F(MonsterDamage, EveryKindOffersAPartThatTakesAShotFromTheFrontAtGunHeight)
                                          100, kShotLayers));
         const std::string tag = hit.collider->tag();
         EXPECT_TRUE(tag == "Body" || tag == "Head" || tag == "Boom" || tag == "SubMonster") << tag;
+    }
+}
+
+TEST_F(MonsterDamage, AShotAtGunHeightFromTheSideOrBehindStopsOnEveryKind) {
+    // A player and the bot aim at a monster's middle from wherever they stand: a kind whose
+    // parts at gun height sit only at its front lets a shot from the side pass through it.
+    float x = 0;
+    for (const char* path : kKinds) {
+        const cv::Vec3 at(x += 10, 0, 0);
+        Spawn(path, at, at);
+        for (cv::Vec3 dir : {cv::Vec3(1, 0, 0), cv::Vec3(-1, 0, 0), cv::Vec3(0, 0, 1)}) {
+            SCOPED_TRACE(std::string(path) + " shot along " + std::to_string(dir.x) + ", " +
+                         std::to_string(dir.z));
+            cv::RaycastHit hit;
+            EXPECT_TRUE(cv::Physics::Raycast(at + cv::Vec3(0, kGunHeight, 0) - dir * 4, dir, hit, 4,
+                                             kShotLayers));
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "game/player/auto_player.h"
 #include "game/weapons/player_weapons.h"
@@ -82,6 +83,34 @@ TEST_F(AutoPlayerTarget, ANearMonsterFirstThenTheOneNearestTheEndThatAShotReache
     Frames(1);
     EXPECT_EQ(AutoPlayer::PickTarget(clear), near);
     EXPECT_TRUE(clear);
+}
+
+TEST_F(AutoPlayerTarget, StepsAsideFromPoisonOrWaitsButWalksOutOfIt) {
+    // The player at (0, -10) wants to walk +z; "Du" zones 1 m square where the next step lands.
+    const cv::Vec3 ahead{0, 1, -8.5f}, left{-1.5f, 1, -10}, right{1.5f, 1, -10};
+    struct Row {
+        const char* name;
+        std::vector<cv::Vec3> zones;
+        cv::Vec2 want;
+    };
+    const Row rows[] = {
+        {"open ground", {}, {0, 1}},
+        {"poison ahead", {ahead}, {-1, 0}},
+        {"poison ahead and to the left", {ahead, left}, {1, 0}},
+        {"poison on three sides", {ahead, left, right}, {0, 0}},
+        {"standing in it", {{0, 1, -10}, ahead, left, right}, {0, 1}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        std::vector<cv::GameObject*> made;
+        for (cv::Vec3 at : r.zones) made.push_back(Zone("Du", at, {1, 2, 1}));
+        Frames(1);
+        const cv::Vec2 got = AutoPlayer::ClearOfPoison({0, 1});
+        EXPECT_FLOAT_EQ(got.x, r.want.x);
+        EXPECT_FLOAT_EQ(got.y, r.want.y);
+        for (cv::GameObject* z : made) cv::Destroy(z);
+        Frames(1);
+    }
 }
 
 }  // namespace
