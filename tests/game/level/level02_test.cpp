@@ -1,11 +1,14 @@
 // The first level scene as the game loads it, with physics and navigation: its routes must
-// carry a path guide from the open start point through every way point to the end point.
+// carry a path guide from the open start point through every way point to the end point, and
+// the game's physics pairs must let a Boomer meet what it is meant to go off on.
 #include <gtest/gtest.h>
 
+#include "engine/animation/animator.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/scene_manager.h"
 #include "engine/navigation/nav_mesh_agent.h"
 #include "engine/navigation/nav_mesh_system.h"
+#include "game/monsters/monster.h"
 #include "game/monsters/scene_path.h"
 #include "tests/game/level/level_fixture.h"
 #include "tests/support/game_world_test.h"
@@ -74,6 +77,53 @@ TEST_F(Level02, AGuideFromEachOpenStartPointWalksEveryWayPointToTheEnd) {
     }
     EXPECT_FALSE(guide) << "still walking after 35 s";
     EXPECT_EQ(taken, 3u) << "Way01, Way02 and Way03, each once";
+}
+
+// Monster parts never meet attack volumes: at a shared spawn point a Boomer would otherwise
+// go off on its wave-mates before the player saw it.
+TEST_F(Level02, ABoomerGoesOffOnThePlayerPalisadesAndPropsButNotOnTurretsOrMonsters) {
+    struct Row {
+        const char* what;  // a placed object's template, a scene object, or a monster
+        bool explodes;
+    };
+    const Row rows[] = {{"Palisade", true}, {"AutoGun", false},    {"AutoFire", false},
+                        {"Player", true},   {"Barricade01", true}, {"Walker", false}};
+    cv::GameObject* boomerTpl = cv::Resources::LoadTemplate("Prefabs/Monster/3/Boomer");
+    ASSERT_NE(boomerTpl, nullptr);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        const std::string what = r.what;
+        cv::GameObject* thing = cv::GameObject::Find(what);  // the player or a prop
+        const bool made = !thing;
+        if (made) {
+            const bool walker = what == "Walker";
+            thing = cv::Instantiate(cv::Resources::LoadTemplate(walker ? "Prefabs/Monster/0/Walker"
+                                                                       : "Prefabs/Puts/" + what),
+                                    {-25, 0, 0}, cv::Quat::Identity());
+            if (!walker) {
+                thing->name = what;  // as the box names what it places
+                thing->transform()->Find("A")->gameObject()->SetActive(false);  // no turret fire
+            }
+        }
+        ASSERT_NE(thing, nullptr);
+        cv::Ref<cv::GameObject> thingRef = thing;
+        // Facing the thing from just south of it, its attack volume reaching in.
+        const cv::Vec3 at = thing->transform()->position() + cv::Vec3{0, 0, -0.9f};
+        cv::GameObject* boomer = cv::Instantiate(boomerTpl, at, cv::Quat::Identity());
+        cv::Ref<cv::GameObject> boomerRef = boomer;
+        auto* m = boomer->GetComponent<Monster>();
+        m->SetEnabled(true);
+        m->_NavTragect = at;
+        boomer->GetComponent<cv::NavMeshAgent>()->SetEnabled(true);
+        MonsterSource::_Monsters.push_back(boomer);
+        Seconds(1.5f);
+        ASSERT_TRUE(boomerRef);
+        EXPECT_EQ(m->anim->GetBool("Boom"), r.explodes);
+        EXPECT_EQ(m->_Dead, r.explodes);
+        if (made && thingRef) world.DestroyImmediate(thingRef.get());
+        if (boomerRef) world.DestroyImmediate(boomerRef.get());
+        MonsterSource::_Monsters.clear();
+    }
 }
 
 }  // namespace
