@@ -1,11 +1,22 @@
 #include "engine/render/gl/gl_mesh.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace cv {
 
+GlDrawCounts& GlCounts() {
+    static GlDrawCounts counts;
+    return counts;
+}
+
 GlMesh::GlMesh(const std::vector<Vec3>& v, const std::vector<Vec3>& n,
                const std::vector<uint32_t>& idx) {
+    if (!v.empty()) min_ = max_ = v[0];
+    for (const Vec3& p : v) {
+        min_ = {std::min(min_.x, p.x), std::min(min_.y, p.y), std::min(min_.z, p.z)};
+        max_ = {std::max(max_.x, p.x), std::max(max_.y, p.y), std::max(max_.z, p.z)};
+    }
     std::vector<float> data;
     data.reserve(v.size() * 6);
     for (size_t i = 0; i < v.size(); ++i) {
@@ -40,6 +51,15 @@ GlMesh::~GlMesh() {
 void GlMesh::Draw() const {
     glBindVertexArray(vao_);
     glDrawElements(GL_TRIANGLES, count_, GL_UNSIGNED_INT, nullptr);
+    ++GlCounts().drawCalls;
+    GlCounts().triangles += uint64_t(count_ / 3);
+}
+
+void GlMesh::DrawInstances(int count) const {
+    if (count <= 0) return;
+    glDrawElementsInstanced(GL_TRIANGLES, count_, GL_UNSIGNED_INT, nullptr, count);
+    ++GlCounts().drawCalls;
+    GlCounts().triangles += uint64_t(count_ / 3) * uint64_t(count);
 }
 
 GlDynamicMesh::GlDynamicMesh() {
@@ -76,6 +96,8 @@ void GlDynamicMesh::Draw(const std::vector<GlVertex>& tris) {
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(tris.size() * sizeof(GlVertex)), tris.data());
     glDrawArrays(GL_TRIANGLES, 0, GLsizei(tris.size()));
+    ++GlCounts().drawCalls;
+    GlCounts().triangles += tris.size() / 3;
 }
 
 }  // namespace cv
