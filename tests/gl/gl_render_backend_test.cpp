@@ -219,6 +219,15 @@ TEST_F(GlShadowTest, TheReducedCasterSetDropsALayer) {
     EXPECT_LT(ShadowRatio(), 0.7f);
 }
 
+TEST_F(GlShadowTest, AnOpenSurfaceTurnedAwayFromTheLightStillCasts) {
+    // Back faces are left out of the map for closed meshes only: a plane shows
+    // the light its back and must keep it.
+    caster_->gameObject()->GetComponent<MeshFilter>()->mesh = Mesh::Primitive(PrimitiveType::Plane);
+    caster_->transform()->SetRotation(Quat::Euler(180, 0, 0));
+    caster_->transform()->SetLocalScale({2, 1, 2});
+    EXPECT_LT(ShadowRatio(), 0.7f);
+}
+
 TEST_F(GlShadowTest, NonCastersAndNonReceiversAreLeftOut) {
     caster_->castShadows = false;
     EXPECT_GT(ShadowRatio(), 0.95f);

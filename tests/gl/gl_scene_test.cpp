@@ -2,6 +2,7 @@
 // dissolve, lines and particles, checked by pixels at known places.
 #include <gtest/gtest.h>
 
+#include "engine/render/mesh.h"
 #include "tests/gl/gl_test_util.h"
 
 namespace cvtest {
@@ -173,6 +174,24 @@ TEST_F(GlSceneTest, LinesAndParticlesAreDrawn) {
     EXPECT_GT(p.At(kW / 2, kH / 2 + 42).r, 200) << p.At(kW / 2, kH / 2 + 42);
     // The particle is a soft disc: its quad's corner stays clear.
     EXPECT_EQ(p.At(kW / 2 + 19, kH / 2 + 42 + 19).r, 0);
+}
+
+TEST_F(GlSceneTest, OnlySurfacesWithEveryEdgeSharedCountAsClosed) {
+    // The shadow pass leaves out the back faces of closed meshes only.
+    struct Case {
+        cv::PrimitiveType type;
+        bool closed;
+    };
+    for (Case c : {Case{cv::PrimitiveType::Box, true}, Case{cv::PrimitiveType::Sphere, true},
+                   Case{cv::PrimitiveType::Capsule, true}, Case{cv::PrimitiveType::Cylinder, true},
+                   Case{cv::PrimitiveType::Plane, false}}) {
+        auto m = cv::Mesh::Primitive(c.type);
+        cv::GlMesh gl(m->vertices(), m->normals(), m->indices());
+        EXPECT_EQ(gl.closed(), c.closed) << cv::Mesh::PrimitiveName(c.type);
+    }
+    Geometry open = Cube();
+    open.i.resize(open.i.size() - 6);  // one face missing
+    EXPECT_FALSE(cv::GlMesh(open.v, open.n, open.i).closed());
 }
 
 TEST(GlRibbon, WidthAndColourFollowTheLength) {

@@ -39,11 +39,15 @@ class GlMesh {
     Vec3 boundsMin() const { return min_; }
     Vec3 boundsMax() const { return max_; }
     int triangleCount() const { return count_ / 3; }
+    // Every edge (by position) bounds exactly two triangles: a closed surface,
+    // whose back faces never come nearer than its front ones.
+    bool closed() const { return closed_; }
 
   private:
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
     GLsizei count_ = 0;
     Vec3 min_, max_;
+    bool closed_ = false;
 };
 
 // Interleaved position, uv and colour for lines, particles and the HUD,

@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <string>
 
 namespace cv {
 
 namespace {
 
-const char* kLitVs = R"(#version 330 core
+// The lit program comes in two: with DISSOLVE for items being eaten away, and
+// without, whose fragments the rasteriser can reject by depth before shading.
+const char* kLitVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 4) in mat4 iModel;
@@ -19,7 +22,9 @@ uniform mat4 uView;
 uniform mat4 uProj;
 uniform mat4 uShadowMatrix;
 out vec3 vNormal;
+#ifdef DISSOLVE
 out vec3 vLocal;
+#endif
 out float vDepth;
 out vec4 vShadow;
 flat out vec4 vColor;
@@ -27,7 +32,9 @@ flat out vec3 vParams;
 void main() {
     vec4 w = iModel * vec4(aPos, 1.0);
     vNormal = iNormalMatrix * aNormal;
+#ifdef DISSOLVE
     vLocal = aPos;
+#endif
     vColor = iColor;
     vParams = iParams;
     vec4 v = uView * w;
@@ -37,9 +44,11 @@ void main() {
 }
 )";
 
-const char* kLitFs = R"(#version 330 core
+const char* kLitFs = R"(
 in vec3 vNormal;
+#ifdef DISSOLVE
 in vec3 vLocal;
+#endif
 in float vDepth;
 in vec4 vShadow;
 flat in vec4 vColor;
@@ -56,13 +65,17 @@ uniform vec3 uFogColor;
 uniform float uFogStart;
 uniform float uFogEnd;
 out vec4 fragColor;
+#ifdef DISSOLVE
 float Hash(vec3 p) {
     p = fract(p * 0.3183099 + 0.1);
     p *= 17.0;
     return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
 }
+#endif
 void main() {
+#ifdef DISSOLVE
     if (vParams.x > 0.0 && Hash(floor(vLocal * 24.0)) < vParams.x) discard;
+#endif
     vec3 c = vColor.rgb;
     if (uUnlit == 0) {
         vec3 n = normalize(vNormal);
@@ -150,6 +163,10 @@ Vec3 RowOf(const Mat4& m, int r) {
     return {m.at(r, 0), m.at(r, 1), m.at(r, 2)};
 }
 
+std::string Lit(const char* defines, const char* body) {
+    return std::string("#version 330 core\n") + defines + body;
+}
+
 // Per-instance attribute `loc` (one per draw of the instance, not per vertex).
 void InstanceAttribute(GLuint loc, int size, GLsizei stride, size_t offset) {
     glEnableVertexAttribArray(loc);
@@ -192,13 +209,18 @@ Vec3 EyeOf(const Mat4& view) {
 }
 
 GlScenePass::GlScenePass()
-    : lit_(std::make_unique<GlProgram>("lit", kLitVs, kLitFs)),
+    : lit_(std::make_unique<GlProgram>("lit", Lit("", kLitVs).c_str(), Lit("", kLitFs).c_str())),
+      litDissolve_(std::make_unique<GlProgram>("lit, dissolving",
+                                               Lit("#define DISSOLVE\n", kLitVs).c_str(),
+                                               Lit("#define DISSOLVE\n", kLitFs).c_str())),
       depth_(std::make_unique<GlProgram>("depth", kDepthVs, kDepthFs)),
       vertexColor_(std::make_unique<GlProgram>("vertex colour", kVertexColorVs, kVertexColorFs)),
       dynamic_(std::make_unique<GlDynamicMesh>()) {
     glGenBuffers(1, &instances_);
-    lit_->Use();
-    lit_->Set("uShadowMap", 1);
+    for (const GlProgram* p : {lit_.get(), litDissolve_.get()}) {
+        p->Use();
+        p->Set("uShadowMap", 1);
+    }
     glUseProgram(0);
 }
 
@@ -215,23 +237,25 @@ void GlScenePass::SetFog(const GlProgram& p, const GlLighting& l) const {
 
 void GlScenePass::Draw(const GlView& v, const GlLighting& l, const std::vector<GlDrawItem>& draws) {
     if (draws.empty()) return;
-    const GlProgram& p = *lit_;
-    p.Use();
-    p.Set("uView", v.view);
-    p.Set("uProj", v.projection);
     Vec3 dir = l.lightDirection.Normalized();
     if (dir.SqrLength() < 0.5f) dir = Vec3::Down();
-    p.Set("uLightDir", dir);
-    p.Set("uLightColor",
-          Vec3{l.lightColor.r, l.lightColor.g, l.lightColor.b} * std::max(l.intensity, 0.0f));
-    p.Set("uAmbient", Vec3{l.ambient.r, l.ambient.g, l.ambient.b});
-    p.Set("uShadowMatrix", l.shadowMatrix);
-    p.Set("uShadowStrength", Clamp01(l.shadowStrength));
-    p.Set("uShadowOn", l.shadowMap ? 1 : 0);
+    for (const GlProgram* lit : {lit_.get(), litDissolve_.get()}) {
+        const GlProgram& p = *lit;
+        p.Use();
+        p.Set("uView", v.view);
+        p.Set("uProj", v.projection);
+        p.Set("uLightDir", dir);
+        p.Set("uLightColor",
+              Vec3{l.lightColor.r, l.lightColor.g, l.lightColor.b} * std::max(l.intensity, 0.0f));
+        p.Set("uAmbient", Vec3{l.ambient.r, l.ambient.g, l.ambient.b});
+        p.Set("uShadowMatrix", l.shadowMatrix);
+        p.Set("uShadowStrength", Clamp01(l.shadowStrength));
+        p.Set("uShadowOn", l.shadowMap ? 1 : 0);
+        SetFog(p, l);
+    }
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, l.shadowMap);
     glActiveTexture(GL_TEXTURE0);
-    SetFog(p, l);
 
     const Mat4 vp = v.projection * v.view;
     std::vector<const GlDrawItem*> opaque, clear;
@@ -276,19 +300,20 @@ void GlScenePass::DrawLit(const std::vector<const GlDrawItem*>& items, bool grou
     struct Run {
         const GlMesh* mesh;
         GlShading shading;
-        bool mirrored;
+        bool mirrored, dissolving;
         std::vector<const GlDrawItem*> items;
     };
     std::vector<Run> runs;
     for (const GlDrawItem* d : items) {
-        const bool mirrored = Det3(d->model) < 0;
+        const bool mirrored = Det3(d->model)<0, dissolving = d->dissolve> 0;
         auto same = [&](const Run& r) {
-            return r.mesh == d->mesh && r.shading == d->shading && r.mirrored == mirrored;
+            return r.mesh == d->mesh && r.shading == d->shading && r.mirrored == mirrored &&
+                   r.dissolving == dissolving;
         };
         auto it = group ? std::find_if(runs.begin(), runs.end(), same)
                         : (runs.empty() || !same(runs.back()) ? runs.end() : runs.end() - 1);
         if (it == runs.end()) {
-            runs.push_back({d->mesh, d->shading, mirrored, {}});
+            runs.push_back({d->mesh, d->shading, mirrored, dissolving, {}});
             it = runs.end() - 1;
         }
         it->items.push_back(d);
@@ -310,9 +335,10 @@ void GlScenePass::DrawLit(const std::vector<const GlDrawItem*>& items, bool grou
             in.params[2] = d->receiveShadows ? 1.0f : 0.0f;
         }
     UploadInstances(lit_instances_.data(), lit_instances_.size() * sizeof(LitInstance));
-    const GlProgram& p = *lit_;
     size_t first = 0;
     for (const Run& r : runs) {
+        const GlProgram& p = r.dissolving ? *litDissolve_ : *lit_;
+        p.Use();
         // Outward faces wind clockwise on screen; a mirroring scale turns them over.
         glFrontFace(r.mirrored ? GL_CCW : GL_CW);
         p.Set("uUnlit", r.shading == GlShading::Unlit ? 1 : 0);
@@ -333,8 +359,13 @@ void GlScenePass::DrawLit(const std::vector<const GlDrawItem*>& items, bool grou
 
 void GlScenePass::DrawDepth(const GlView& v, const std::vector<GlDrawItem>& draws) {
     const Mat4 vp = v.projection * v.view;
-    // By mesh: depth alone comes out the same in any order.
-    std::vector<std::pair<const GlMesh*, std::vector<Mat4>>> byMesh;
+    // By mesh and winding: depth alone comes out the same in any order.
+    struct Run {
+        const GlMesh* mesh;
+        bool mirrored;
+        std::vector<Mat4> mvps;
+    };
+    std::vector<Run> runs;
     for (const GlDrawItem& d : draws) {
         if (!d.mesh || d.dissolve >= 1) continue;
         const Mat4 mvp = vp * d.model;
@@ -342,14 +373,16 @@ void GlScenePass::DrawDepth(const GlView& v, const std::vector<GlDrawItem>& draw
             ++GlCounts().culled;
             continue;
         }
-        auto it = std::find_if(byMesh.begin(), byMesh.end(),
-                               [&](const auto& m) { return m.first == d.mesh; });
-        if (it == byMesh.end()) it = byMesh.insert(byMesh.end(), {d.mesh, {}});
-        it->second.push_back(mvp);
+        const bool mirrored = Det3(d.model) < 0;
+        auto it = std::find_if(runs.begin(), runs.end(), [&](const Run& r) {
+            return r.mesh == d.mesh && r.mirrored == mirrored;
+        });
+        if (it == runs.end()) it = runs.insert(runs.end(), {d.mesh, mirrored, {}});
+        it->mvps.push_back(mvp);
     }
-    if (byMesh.empty()) return;
+    if (runs.empty()) return;
     std::vector<Mat4> all;
-    for (const auto& [mesh, mvps] : byMesh) all.insert(all.end(), mvps.begin(), mvps.end());
+    for (const Run& r : runs) all.insert(all.end(), r.mvps.begin(), r.mvps.end());
     UploadInstances(all.data(), all.size() * sizeof(Mat4));
 
     depth_->Use();
@@ -357,16 +390,26 @@ void GlScenePass::DrawDepth(const GlView& v, const std::vector<GlDrawItem>& draw
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
+    glCullFace(GL_BACK);
     size_t first = 0;
-    for (const auto& [mesh, mvps] : byMesh) {
-        mesh->Bind();
+    for (const Run& r : runs) {
+        // A closed surface's nearest depth is on a face turned to the light.
+        if (r.mesh->closed()) {
+            glEnable(GL_CULL_FACE);
+            glFrontFace(r.mirrored ? GL_CCW : GL_CW);
+        } else {
+            glDisable(GL_CULL_FACE);
+        }
+        r.mesh->Bind();
         glBindBuffer(GL_ARRAY_BUFFER, instances_);
         for (GLuint c = 0; c < 4; ++c)
             InstanceAttribute(4 + c, 4, GLsizei(sizeof(Mat4)), first * sizeof(Mat4) + c * 16);
         for (GLuint a = 8; a <= 12; ++a) glDisableVertexAttribArray(a);
-        mesh->DrawInstances(int(mvps.size()));
-        first += mvps.size();
+        r.mesh->DrawInstances(int(r.mvps.size()));
+        first += r.mvps.size();
     }
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindVertexArray(0);
 }

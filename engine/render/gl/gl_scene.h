@@ -94,7 +94,7 @@ class GlScenePass {
     void DrawLit(const std::vector<const GlDrawItem*>& items, bool group);
     void UploadInstances(const void* data, size_t bytes);
 
-    std::unique_ptr<GlProgram> lit_, depth_, vertexColor_;
+    std::unique_ptr<GlProgram> lit_, litDissolve_, depth_, vertexColor_;
     GLuint instances_ = 0;  // the per-instance buffer, refilled for every draw list
     std::vector<LitInstance> lit_instances_;
     std::unique_ptr<GlDynamicMesh> dynamic_;
