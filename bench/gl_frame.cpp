@@ -7,12 +7,14 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <vector>
 
 #include "engine/assets/resources.h"
 #include "engine/assets/scene_manager.h"
@@ -51,10 +53,21 @@ double CpuSeconds(clockid_t clock) {
     return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-// Per monster count: wall and CPU milliseconds per frame, draw calls.
+// Per monster count: median wall and mean CPU milliseconds per frame, draw calls.
 struct LevelFigures {
     double wallMs = 0, processMs = 0, mainMs = 0, draws = 0;
+    double shownMs = 0, hiddenMs = 0;  // the monsters drawn / not, frames interleaved
 };
+
+double Median(std::vector<double> v) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+double MsSince(std::chrono::steady_clock::time_point t0) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
 std::map<int, LevelFigures>& LevelResults() {
     static std::map<int, LevelFigures> r;
     return r;
@@ -137,11 +150,13 @@ void BM_GlLevelFrame(benchmark::State& state) {
         const RenderSystem& render = *world.GetSystem<RenderSystem>();
         double draws = 0, triangles = 0, culled = 0, onScreen = 0;
         long frames = 0;
+        std::vector<double> wall;  // ms per frame
         const double main0 = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
         const double process0 = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
-        const auto wall0 = std::chrono::steady_clock::now();
         for (auto _ : state) {
+            const auto t0 = std::chrono::steady_clock::now();
             frame();
+            wall.push_back(MsSince(t0));
             state.PauseTiming();
             const RenderStats s = render.lastStats();
             draws += double(s.drawCalls);
@@ -155,10 +170,8 @@ void BM_GlLevelFrame(benchmark::State& state) {
             ++frames;
             state.ResumeTiming();
         }
-        const double wallMs =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - wall0)
-                .count() /
-            double(frames);
+        // Medians: other work on a shared machine stretches some frames a lot.
+        const double wallMs = Median(wall);
         const double n = double(frames);
         LevelFigures& r = LevelResults()[monsters];
         r = {wallMs, (CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process0) * 1e3 / n,
@@ -167,6 +180,30 @@ void BM_GlLevelFrame(benchmark::State& state) {
         state.counters["triangles"] = triangles / n;
         state.counters["culled"] = culled / n;
         state.counters["on_screen"] = onScreen / n;
+        if (monsters > 0) {
+            // The same world in blocks of five frames with the monsters' renderers off and
+            // on: the load of a shared machine drifts, so the two are measured side by side.
+            std::vector<Renderer*> parts;
+            for (const auto& m : game::MonsterSource::_Monsters)
+                if (m)
+                    for (Renderer* p : m->GetComponentsInChildren<Renderer>())
+                        if (p->enabled()) parts.push_back(p);
+            std::vector<double> shown, hidden;
+            for (int block = 0; block < 30; ++block) {
+                const bool show = block % 2 == 1;
+                for (Renderer* p : parts) p->SetEnabled(show);
+                for (int i = 0; i < 5; ++i) {
+                    const auto t0 = std::chrono::steady_clock::now();
+                    frame();
+                    (show ? shown : hidden).push_back(MsSince(t0));
+                }
+            }
+            r.shownMs = Median(shown);
+            r.hiddenMs = Median(hidden);
+            state.counters["wall_ms_hidden"] = r.hiddenMs;
+            state.counters["wall_ms_shown"] = r.shownMs;
+        }
+        state.counters["wall_ms_median"] = r.wallMs;
         state.counters["cpu_ms_main"] = r.mainMs;
         state.counters["cpu_ms_process"] = r.processMs;
     }
@@ -274,9 +311,12 @@ int main(int argc, char** argv) {
     const auto& r = LevelResults();
     if (r.count(0) && r.count(50) && r.at(0).wallMs > 0 && r.at(0).processMs > 0)
         std::printf(
-            "Level02, 50 monsters on screen vs idle: frame %.2fx (wall), %.2fx (process CPU); "
-            "%.0f draw calls\n",
+            "Level02, 50 monsters on screen vs idle: frame %.2fx (median wall), %.2fx (process "
+            "CPU); %.0f draw calls\n",
             r.at(50).wallMs / r.at(0).wallMs, r.at(50).processMs / r.at(0).processMs,
             r.at(50).draws);
+    if (r.count(50) && r.at(50).hiddenMs > 0)
+        std::printf("Level02, 50 monsters drawn vs not drawn, frames interleaved: %.2fx\n",
+                    r.at(50).shownMs / r.at(50).hiddenMs);
     return 0;
 }
