@@ -12,6 +12,7 @@
 #include <fstream>
 #include <optional>
 
+#include "apps/cindervault/frame_stats.h"
 #include "apps/cindervault/progress_file.h"
 #include "engine/assets/resources.h"
 #include "engine/assets/scene_manager.h"
@@ -28,6 +29,7 @@
 #include "engine/platform/paths.h"
 #include "engine/platform/state_dump.h"
 #include "engine/prefs/prefs.h"
+#include "engine/render/render_system.h"
 #include "game/hud/ui_fast_forward.h"
 #include "game/player/auto_player.h"
 #include "game/register_game_types.h"
@@ -67,6 +69,7 @@ struct Options {
     std::vector<std::string> setPrefs;
     std::optional<std::string> dumpState;
     std::optional<std::string> frameLog;
+    bool stats = false;
     std::optional<std::string> input;
     std::optional<std::string> record;
     // Windowed runs.
@@ -194,6 +197,9 @@ void AddFlags(CLI::App& app, Options& o) {
     app.add_option("--frame-log", o.frameLog,
                    "Write each frame's wall time in microseconds, and every 50th frame the "
                    "resident memory in KiB, one frame a line (scripts/soak.sh reads it)");
+    app.add_flag("--stats", o.stats,
+                 "Print a line per frame: draw calls, triangles, culled draws, simulation and "
+                 "render milliseconds; --dump-state then adds a \"stats\" summary");
     app.add_option("--input", o.input, "Play an input script (JSON lines, see the README)")
         ->check(CLI::ExistingFile);
     app.add_option("--record", o.record, "Record what the player did as an input script");
@@ -319,28 +325,39 @@ void ReportAutoplay(const game::AutoPlayer& bot, double wallSeconds) {
 // Frames until a limit, a stop, a quit or an error (none when `code` already fails the run);
 // the exit code.
 int RunFrames(cv::World& world, cv::DesktopApp* desktop, const Options& o, game::AutoPlayer* bot,
-              int code) {
+              int code, FrameStats* stats) {
     const float dt = static_cast<float>(o.fixedDt);
     const auto wallStart = std::chrono::steady_clock::now();
     // A bot that never finishes still stops: an hour of play is far past any level.
     const double botLimit = 3600;
     long frame = 0;
     FrameLog frameLog(o.frameLog);
+    const cv::RenderSystem* render = world.GetSystem<cv::RenderSystem>();
+    if (!render) stats = nullptr;
     while (code == 0 && !g_stop && !world.quitRequested()) {
         if (o.frames && frame >= *o.frames) break;
         if (o.seconds && cv::Time::realtimeSinceStartup() >= *o.seconds - 1e-9) break;
         if (bot && (bot->done() || cv::Time::realtimeSinceStartup() >= botLimit)) break;
         if (desktop && !desktop->BeginFrame()) break;
+        double stepSeconds = 0, renderSeconds = 0;  // --stats
         try {
             // Fast-forward runs more whole frames per drawn one, never longer ones.
             const int steps = desktop ? std::clamp(game::UI_FastForward::_Speed, 1, 4) : 1;
-            for (int i = 0; i < steps && !world.quitRequested(); ++i)
+            for (int i = 0; i < steps && !world.quitRequested(); ++i) {
+                const auto t0 = std::chrono::steady_clock::now();
                 world.Step(desktop && !o.fixedStep ? desktop->frameSeconds() : dt);
+                stepSeconds +=
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+                if (stats) renderSeconds += render->lastStats().seconds;
+            }
         } catch (const cv::LoadError& e) {
             std::fprintf(stderr, "cindervault: %s\n", e.what());
             code = 1;
         }
         if (desktop) desktop->EndFrame();
+        if (stats)
+            stats->Add(frame, stepSeconds, renderSeconds, render->lastStats(),
+                       desktop ? desktop->presentSeconds() : 0);
         frameLog.EndFrame(frame);
         ++frame;
     }
@@ -387,6 +404,8 @@ int Play(const Options& o, const cv::DataDirs& dirs, cv::DesktopApp* desktop) {
         code = 1;
     }
     AddStateSections();
+    FrameStats stats;
+    if (o.stats) cv::StateDump::Add("stats", [&stats] { return stats.Summary(); });
 
     // Headless runs wait for their background loads, so a run repeats exactly.
     cv::SceneManager::SetDeterministicAsync(o.headless);
@@ -397,7 +416,7 @@ int Play(const Options& o, const cv::DataDirs& dirs, cv::DesktopApp* desktop) {
                      cv::SceneManager::lastError().c_str());
         code = 1;
     }
-    code = RunFrames(world, desktop, o, bot, code);
+    code = RunFrames(world, desktop, o, bot, code, o.stats ? &stats : nullptr);
 
     if (o.screenshot) {
         std::string err;
@@ -415,6 +434,7 @@ int Play(const Options& o, const cv::DataDirs& dirs, cv::DesktopApp* desktop) {
         code = 1;
     }
     if (o.dumpState && !cv::StateDump::WriteFile(*o.dumpState)) code = 1;
+    cv::StateDump::Remove("stats");
     return code;
 }
 

@@ -329,10 +329,12 @@ void DesktopApp::EndFrame() {
                 Log::Warn("screenshot: {}", err);
         }
     }
+    using clock = std::chrono::steady_clock;
+    const auto presentStart = clock::now();
     device_->BlitToWindow(window_->width(), window_->height());
     window_->Present();
+    present_seconds_ = std::chrono::duration<double>(clock::now() - presentStart).count();
 
-    using clock = std::chrono::steady_clock;
     DesktopSettings& settings = DesktopSettings::Current();
     if (settings.dirty() && clock::now() - lastFlush_ > std::chrono::milliseconds(500)) {
         lastFlush_ = clock::now();

@@ -59,6 +59,9 @@ class DesktopApp {
     // Wall-clock seconds of the last frame, 0.001 to 0.1: the frame time of a
     // live (not fixed-step) run.
     float frameSeconds() const { return frame_seconds_; }
+    // Wall-clock seconds the last EndFrame took to finish and show the picture
+    // (the frame cap's wait left out).
+    double presentSeconds() const { return present_seconds_; }
 
     // The last frame drawn, as a PNG.
     bool Screenshot(const std::filesystem::path& file, std::string* error = nullptr);
@@ -88,6 +91,7 @@ class DesktopApp {
     std::unique_ptr<DesktopInput> pendingInput_;
     bool screenshot_ = false;
     float frame_seconds_ = 1.0f / 60;
+    double present_seconds_ = 0;
     std::chrono::steady_clock::time_point last_, lastFlush_;
     int appliedSettings_ = -1;
     int fingers_[20] = {};  // touch-screen finger ids by slot; 0 is free

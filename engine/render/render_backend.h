@@ -2,11 +2,23 @@
 // What draws a frame. The null backend draws nothing (headless runs, tests);
 // the OpenGL backend implements the same interface.
 
+#include <cstdint>
+
 #include "engine/render/gl.h"
 #include "engine/render/render_frame.h"
 #include "engine/render/texture.h"
 
 namespace cv {
+
+// What drawing the last frame took; all zero for a backend that draws nothing.
+struct RenderStats {
+    uint64_t drawCalls = 0;
+    uint64_t triangles = 0;
+    uint64_t culled = 0;  // mesh draws left out, wholly outside their camera's view
+    // Building the frame and handing it to the backend, in wall-clock seconds
+    // (a diagnostic: nothing in the game reads it).
+    double seconds = 0;
+};
 
 class RenderBackend {
   public:
@@ -19,6 +31,8 @@ class RenderBackend {
     virtual void Render(const RenderFrame& frame) = 0;
     // The last frame drawn to the screen as PNG bytes; empty when there is none.
     virtual std::vector<uint8_t> CaptureScreenPng() const { return {}; }
+    // Counts of the last Render (its `seconds` is the render system's to fill).
+    virtual RenderStats lastStats() const { return {}; }
 };
 
 class NullRenderBackend : public RenderBackend {

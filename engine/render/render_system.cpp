@@ -1,6 +1,7 @@
 #include "engine/render/render_system.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "engine/assets/resources.h"
 #include "engine/assets/scene_manager.h"
@@ -99,8 +100,16 @@ void RenderSystem::OnInput() {
 
 void RenderSystem::OnRender() {
     if (!backend_->wantsFrames()) return;
+    const auto start = std::chrono::steady_clock::now();
     BuildFrame(frame_);
     backend_->Render(frame_);
+    seconds_ = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+RenderStats RenderSystem::lastStats() const {
+    RenderStats s = backend_->lastStats();
+    s.seconds = seconds_;
+    return s;
 }
 
 }  // namespace cv

@@ -35,6 +35,8 @@ class RenderSystem : public WorldSystem {
 
     // The frame built last (empty when the backend wants none).
     const RenderFrame& lastFrame() const { return frame_; }
+    // The backend's counts of the last frame and the time building and drawing it took.
+    RenderStats lastStats() const;
     void BuildFrame(RenderFrame& out) const;
 
   private:
@@ -42,6 +44,7 @@ class RenderSystem : public WorldSystem {
     std::vector<std::pair<int, Collector>> collectors_;
     int next_collector_ = 1;
     RenderFrame frame_;
+    double seconds_ = 0;
 };
 
 }  // namespace cv

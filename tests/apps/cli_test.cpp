@@ -80,6 +80,23 @@ TEST_F(Cli, SecondsCountUnscaledFrameTime) {
     EXPECT_EQ(Dump(out)["frame"], 20);
 }
 
+TEST_F(Cli, StatsPrintALinePerFrameAndOnlyThenASectionInTheDump) {
+    fs::path with = dir / "with.json", without = dir / "without.json";
+    GameRun r = Game(D() + " --frames 3 --stats --dump-state " + with.string());
+    ASSERT_EQ(r.code, 0) << r.out;
+    for (const char* line : {"stats: frame=0 draws=0 ", "stats: frame=2 draws=0 "})
+        EXPECT_NE(r.out.find(line), std::string::npos) << r.out;
+    nlohmann::json stats = Dump(with)["stats"];
+    EXPECT_EQ(stats["frames"], 3);
+    EXPECT_TRUE(stats["simulationMs"]["mean"].is_number());
+
+    // Without the flag the dump is as it always was: a comparison of runs stays exact.
+    r = Game(D() + " --frames 3 --dump-state " + without.string());
+    ASSERT_EQ(r.code, 0) << r.out;
+    EXPECT_EQ(r.out.find("stats:"), std::string::npos);
+    EXPECT_FALSE(Dump(without).contains("stats"));
+}
+
 TEST_F(Cli, AStoreThatIsNotOursIsReportedAndLeftAlone) {
     fs::create_directories(dir / "data");
     fs::path store = dir / "data" / "prefs.sqlite3";

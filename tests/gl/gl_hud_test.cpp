@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
+#include <vector>
 
+#include "engine/render/gl/gl_texture.h"
 #include "tests/gl/gl_test_util.h"
 
 #define STB_IMAGE_IMPLEMENTATION
@@ -43,6 +46,30 @@ TEST_F(GlHudTest, QuadsUseBottomLeftPixelsAndBlend) {
     EXPECT_TRUE(Near(p.At(9, 40), {0, 0, 0}));
     EXPECT_TRUE(Near(p.At(25, 61), {0, 0, 0}));
     EXPECT_TRUE(Near(p.At(39, 59), in, 3));
+}
+
+TEST_F(GlHudTest, QuadsOfManyTexturesShareDrawsAndKeepTheirOwnPictures) {
+    // Ten one-colour textures, drawn in turn with plain quads between them:
+    // each quad shows its own texture, and a draw takes eight textures.
+    std::vector<std::unique_ptr<cv::GlTexture>> texs;
+    for (int i = 0; i < 10; ++i) {
+        const uint8_t px[4] = {uint8_t(20 * i), 255, uint8_t(255 - 20 * i), 255};
+        texs.push_back(std::make_unique<cv::GlTexture>(1, 1, px, true));
+    }
+    const uint64_t before = cv::GlCounts().drawCalls;
+    for (int i = 0; i < 10; ++i) {
+        device_->hud().Quad({float(i * 30), 0, 20, 20}, Color::White(), texs[size_t(i)]->id());
+        device_->hud().Quad({float(i * 30), 30, 20, 20}, Color::Red());
+    }
+    device_->hud().End();
+    // White and the first seven textures, then the last three.
+    EXPECT_EQ(cv::GlCounts().drawCalls - before, 2u);
+    Picture p = Read();
+    for (int i = 0; i < 10; ++i) {
+        EXPECT_TRUE(Near(p.At(i * 30 + 10, 10), {20 * i, 255, 255 - 20 * i}, 1))
+            << i << " " << p.At(i * 30 + 10, 10);
+        EXPECT_TRUE(Near(p.At(i * 30 + 10, 40), {255, 0, 0}, 1)) << i;
+    }
 }
 
 TEST_F(GlHudTest, TextDrawsInsideItsRectangleOnly) {

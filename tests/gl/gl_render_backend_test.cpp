@@ -89,6 +89,43 @@ TEST_F(GlBackendTest, MaterialAndRendererColoursMultiply) {
     EXPECT_EQ(backend_->framesRendered(), 1u);
 }
 
+TEST_F(GlBackendTest, RenderersOfOneMeshAreOneDrawEachWithItsOwnColour) {
+    Camera* cam = MainCamera({0, 0, -12}, Quat::Identity());
+    Sun(Quat::Euler(30, 20, 0));
+    std::vector<MeshRenderer*> boxes;
+    for (int i = 0; i < 30; ++i)
+        boxes.push_back(Box("Part", 0, {float(i % 6) * 1.5f - 3.75f, float(i / 6) * 1.5f - 3, 0},
+                            {1, 1, 1}, {0.2f, 0.6f, 0.2f, 1}));
+    GameObject* ball = world_->CreateObject("Ball");
+    ball->transform()->SetPosition({0, 0, 30});
+    ball->AddComponent<MeshFilter>()->mesh = Mesh::Primitive(PrimitiveType::Sphere);
+    ball->AddComponent<MeshRenderer>();
+    const auto& render = *world_->GetSystem<RenderSystem>();
+    const int sphere = Mesh::Primitive(PrimitiveType::Sphere)->triangleCount();
+
+    Picture before = Frame();
+    RenderStats s = render.lastStats();
+    EXPECT_EQ(s.drawCalls, 2u);  // the boxes, the ball
+    EXPECT_EQ(s.triangles, uint64_t(30 * 12 + sphere));
+    EXPECT_EQ(s.culled, 0u);
+    EXPECT_GT(s.seconds, 0);
+
+    // A hit flash lights one part for a frame; the others keep their colour.
+    boxes[7]->color = Color::Lerp(boxes[7]->color, Color::White(), 0.7f);
+    boxes[29]->transform()->SetPosition({100, 0, 0});  // out of view
+    Picture after = Frame();
+    s = render.lastStats();
+    EXPECT_EQ(s.drawCalls, 2u);
+    EXPECT_EQ(s.culled, 1u);
+    EXPECT_EQ(s.triangles, uint64_t(29 * 12 + sphere));
+    auto at = [&](const Picture& p, int i) {
+        Vec2 c = ScreenOf(cam, boxes[size_t(i)]->transform()->position() + Vec3{0, 0, -0.5f});
+        return p.Luma(int(c.x), int(c.y));
+    };
+    EXPECT_GT(at(after, 7), at(before, 7) + 40);
+    EXPECT_NEAR(at(after, 8), at(before, 8), 1);
+}
+
 TEST_F(GlBackendTest, ViewportShakeAndCullingMask) {
     Camera* cam = MainCamera({0, 0, -5}, Quat::Identity());
     cam->rect = {0.25f, 0, 1, 1};  // pushed right: the left quarter is not drawn into
@@ -179,6 +216,15 @@ TEST_F(GlShadowTest, TheReducedCasterSetDropsALayer) {
     light_->cullingMask = kLlayer;  // layer 9 no longer casts
     EXPECT_GT(ShadowRatio(), 0.95f);
     light_->cullingMask = kHlayer;
+    EXPECT_LT(ShadowRatio(), 0.7f);
+}
+
+TEST_F(GlShadowTest, AnOpenSurfaceTurnedAwayFromTheLightStillCasts) {
+    // Back faces are left out of the map for closed meshes only: a plane shows
+    // the light its back and must keep it.
+    caster_->gameObject()->GetComponent<MeshFilter>()->mesh = Mesh::Primitive(PrimitiveType::Plane);
+    caster_->transform()->SetRotation(Quat::Euler(180, 0, 0));
+    caster_->transform()->SetLocalScale({2, 1, 2});
     EXPECT_LT(ShadowRatio(), 0.7f);
 }
 

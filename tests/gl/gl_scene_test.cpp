@@ -2,6 +2,7 @@
 // dissolve, lines and particles, checked by pixels at known places.
 #include <gtest/gtest.h>
 
+#include "engine/render/mesh.h"
 #include "tests/gl/gl_test_util.h"
 
 namespace cvtest {
@@ -96,6 +97,54 @@ TEST_F(GlSceneTest, DissolveAndLifeChangeTheLook) {
     EXPECT_GT(h.r, 2 * h.g) << h;
 }
 
+TEST_F(GlSceneTest, ItemsOfOneMeshShareADrawAndKeepTheirOwnColours) {
+    Clear(Color::Black());
+    // Eight unlit boxes in two rows, each its own colour; the first one mirrored,
+    // which turns its winding over and so takes a draw of its own.
+    std::vector<GlDrawItem> items;
+    std::vector<std::pair<Vec3, Color>> expect;
+    for (int i = 0; i < 8; ++i) {
+        Vec3 at{float(i % 4) * 2 - 3, i < 4 ? -1.0f : 1.0f, 0};
+        Color c{float(i & 1), float((i >> 1) & 1), i < 4 ? 1.0f : 0.0f, 1};
+        GlDrawItem d = Box(at, {i == 0 ? -0.8f : 0.8f, 0.8f, 0.8f}, c);
+        d.shading = cv::GlShading::Unlit;
+        items.push_back(d);
+        expect.push_back({at, c});
+    }
+    const uint64_t draws = cv::GlCounts().drawCalls;
+    device_->scene().Draw(view_, light_, items);
+    EXPECT_EQ(cv::GlCounts().drawCalls - draws, 2u);
+    Picture p = Read();
+    for (auto [at, c] : expect) {
+        const Vec3 clip = (view_.projection * view_.view).MultiplyPoint(at);
+        const int x = int((clip.x + 1) * 0.5f * kW), y = int((clip.y + 1) * 0.5f * kH);
+        Rgba want{int(c.r * 255), int(c.g * 255), int(c.b * 255)};
+        EXPECT_TRUE(Near(p.At(x, y), want, 1)) << at.x << "," << at.y << ": " << p.At(x, y);
+    }
+}
+
+TEST_F(GlSceneTest, ItemsWhollyOutsideTheViewAreCulledAndOnesAcrossItsEdgeKept) {
+    Clear(Color::Black());
+    // The view is about 3.85 units to each side at this depth.
+    const std::vector<GlDrawItem> items = {
+        Box({20, 0, 0}, {1, 1, 1}, Color::Red()),       // far off to the right
+        Box({0, 0, -10}, {1, 1, 1}, Color::Red()),      // behind the camera
+        Box({0, 0, 2000}, {1, 1, 1}, Color::Red()),     // past the far plane
+        Box({-3.9f, 0, 0}, {1, 1, 1}, Color::Green()),  // half inside at the left edge
+    };
+    const cv::GlDrawCounts before = cv::GlCounts();
+    device_->scene().Draw(view_, light_, items);
+    EXPECT_EQ(cv::GlCounts().culled - before.culled, 3u);
+    EXPECT_EQ(cv::GlCounts().triangles - before.triangles, 12u);
+    Picture p = Read();
+    EXPECT_GT(p.At(3, kH / 2).g, 40) << p.At(3, kH / 2);
+    EXPECT_EQ(p.At(kW - 3, kH / 2).r, 0);
+    // The shadow pass culls by its own view alike.
+    const uint64_t culled = cv::GlCounts().culled;
+    device_->scene().DrawDepth(view_, items);
+    EXPECT_EQ(cv::GlCounts().culled - culled, 3u);
+}
+
 TEST_F(GlSceneTest, TranslucentItemsBlendOverWhatIsBehind) {
     Clear(Color::Black());
     device_->scene().Draw(
@@ -125,6 +174,24 @@ TEST_F(GlSceneTest, LinesAndParticlesAreDrawn) {
     EXPECT_GT(p.At(kW / 2, kH / 2 + 42).r, 200) << p.At(kW / 2, kH / 2 + 42);
     // The particle is a soft disc: its quad's corner stays clear.
     EXPECT_EQ(p.At(kW / 2 + 19, kH / 2 + 42 + 19).r, 0);
+}
+
+TEST_F(GlSceneTest, OnlySurfacesWithEveryEdgeSharedCountAsClosed) {
+    // The shadow pass leaves out the back faces of closed meshes only.
+    struct Case {
+        cv::PrimitiveType type;
+        bool closed;
+    };
+    for (Case c : {Case{cv::PrimitiveType::Box, true}, Case{cv::PrimitiveType::Sphere, true},
+                   Case{cv::PrimitiveType::Capsule, true}, Case{cv::PrimitiveType::Cylinder, true},
+                   Case{cv::PrimitiveType::Plane, false}}) {
+        auto m = cv::Mesh::Primitive(c.type);
+        cv::GlMesh gl(m->vertices(), m->normals(), m->indices());
+        EXPECT_EQ(gl.closed(), c.closed) << cv::Mesh::PrimitiveName(c.type);
+    }
+    Geometry open = Cube();
+    open.i.resize(open.i.size() - 6);  // one face missing
+    EXPECT_FALSE(cv::GlMesh(open.v, open.n, open.i).closed());
 }
 
 TEST(GlRibbon, WidthAndColourFollowTheLength) {

@@ -1,10 +1,31 @@
 #include "engine/render/gl/gl_device.h"
 
+#include <malloc.h>
+
 #include "engine/render/gl/png.h"
 
 namespace cv {
 
+namespace {
+
+// Mesa's software rasteriser allocates and frees its vertex buffers on every
+// draw; with the C library's default thresholds each free handed the top of the
+// heap back to the kernel and the next draw faulted it in again (half the
+// drawing thread's time with 50 monsters). Keep up to 64 MB of freed heap, and
+// take blocks below 16 MB from the heap rather than from fresh mappings.
+void KeepFreedHeap() {
+    static const bool once = [] {
+        mallopt(M_TRIM_THRESHOLD, 64 << 20);
+        mallopt(M_MMAP_THRESHOLD, 16 << 20);
+        return true;
+    }();
+    (void)once;
+}
+
+}  // namespace
+
 GlDevice::GlDevice() : scene_(std::make_unique<GlScenePass>()), hud_(std::make_unique<GlHud>()) {
+    KeepFreedHeap();
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
 }
 

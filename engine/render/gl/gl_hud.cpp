@@ -1,5 +1,6 @@
 #include "engine/render/gl/gl_hud.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace cv {
@@ -8,6 +9,8 @@ namespace {
 
 constexpr int kAtlasSize = 1024;
 
+// A vertex's z is the texture unit of its quad, so one draw can take
+// several textures in turn.
 const char* kHudVs = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
 layout(location = 2) in vec2 aUv;
@@ -15,19 +18,35 @@ layout(location = 3) in vec4 aColor;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
+flat out int vUnit;
 void main() {
     vUv = aUv;
     vColor = aColor;
+    vUnit = int(aPos.z + 0.5);
     gl_Position = vec4(aPos.xy / uScreen * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
+// No texture has mipmaps, so sampling under a branch reads the same texels.
 const char* kHudFs = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
-uniform sampler2D uTex;
+flat in int vUnit;
+uniform sampler2D uTex[8];
 out vec4 fragColor;
-void main() { fragColor = texture(uTex, vUv) * vColor; }
+vec4 Sample() {
+    switch (vUnit) {
+        case 0: return texture(uTex[0], vUv);
+        case 1: return texture(uTex[1], vUv);
+        case 2: return texture(uTex[2], vUv);
+        case 3: return texture(uTex[3], vUv);
+        case 4: return texture(uTex[4], vUv);
+        case 5: return texture(uTex[5], vUv);
+        case 6: return texture(uTex[6], vUv);
+        default: return texture(uTex[7], vUv);
+    }
+}
+void main() { fragColor = Sample() * vColor; }
 )";
 
 }  // namespace
@@ -40,6 +59,10 @@ GlHud::GlHud()
     white_ = std::make_unique<GlTexture>(1, 1, px, false);
     std::vector<uint8_t> clear(size_t(kAtlasSize) * kAtlasSize * 4, 0);
     atlas_ = std::make_unique<GlTexture>(kAtlasSize, kAtlasSize, clear.data(), true);
+    const GLint units[kUnits] = {0, 1, 2, 3, 4, 5, 6, 7};
+    program_->Use();
+    glUniform1iv(program_->Loc("uTex"), kUnits, units);
+    glUseProgram(0);
 }
 
 GlHud::~GlHud() = default;
@@ -48,7 +71,7 @@ void GlHud::Begin(int width, int height) {
     width_ = std::max(width, 1);
     height_ = std::max(height, 1);
     batch_.clear();
-    batchTex_ = 0;
+    batchTexs_.clear();
 }
 
 void GlHud::Quad(Rect r, Color c, GLuint tex, Rect uv) {
@@ -60,15 +83,18 @@ void GlHud::Quad(Rect r, Color c, GLuint tex, Rect uv) {
 void GlHud::Quad(const Vec2 (&p)[4], Color c, GLuint tex, Rect uv) {
     if (c.a <= 0) return;
     if (tex == 0) tex = white_->id();
-    if (tex != batchTex_) {
-        Flush();
-        batchTex_ = tex;
+    auto unit = std::find(batchTexs_.begin(), batchTexs_.end(), tex);
+    if (unit == batchTexs_.end()) {
+        if (batchTexs_.size() == kUnits) Flush();
+        batchTexs_.push_back(tex);
+        unit = batchTexs_.end() - 1;
     }
+    const auto z = float(unit - batchTexs_.begin());
     float u0 = uv.x, v0 = uv.y, u1 = uv.x + uv.width, v1 = uv.y + uv.height;
-    GlVertex a{p[0].x, p[0].y, 0, u0, v0, c.r, c.g, c.b, c.a},
-        b{p[3].x, p[3].y, 0, u1, v0, c.r, c.g, c.b, c.a},
-        d{p[2].x, p[2].y, 0, u1, v1, c.r, c.g, c.b, c.a},
-        e{p[1].x, p[1].y, 0, u0, v1, c.r, c.g, c.b, c.a};
+    GlVertex a{p[0].x, p[0].y, z, u0, v0, c.r, c.g, c.b, c.a},
+        b{p[3].x, p[3].y, z, u1, v0, c.r, c.g, c.b, c.a},
+        d{p[2].x, p[2].y, z, u1, v1, c.r, c.g, c.b, c.a},
+        e{p[1].x, p[1].y, z, u0, v1, c.r, c.g, c.b, c.a};
     batch_.insert(batch_.end(), {a, b, d, a, d, e});
 }
 
@@ -76,16 +102,19 @@ void GlHud::Flush() {
     if (batch_.empty()) return;
     program_->Use();
     program_->Set("uScreen", Vec2{float(width_), float(height_)});
-    program_->Set("uTex", 0);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    for (size_t i = 0; i < batchTexs_.size(); ++i) {
+        glActiveTexture(GLenum(GL_TEXTURE0 + i));
+        glBindTexture(GL_TEXTURE_2D, batchTexs_[i]);
+    }
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, batchTex_);
     mesh_->Draw(batch_);
     glBindVertexArray(0);
     batch_.clear();
+    batchTexs_.clear();
 }
 
 void GlHud::ResetAtlas() {

@@ -1,6 +1,7 @@
 #pragma once
 // The screen-space pass: textured, tinted quads and text in pixels with the
-// origin at the bottom left, batched by texture. Glyphs are rasterised on
+// origin at the bottom left, batched in the order drawn: one draw takes up to
+// kUnits different textures. Glyphs are rasterised on
 // first use into one atlas; when it fills up it is emptied and refilled.
 
 #include <map>
@@ -38,6 +39,8 @@ class GlHud {
     // Glyphs rasterised since the atlas was last emptied (for tests).
     size_t atlasGlyphs() const { return glyphs_.size(); }
 
+    static constexpr size_t kUnits = 8;
+
   private:
     struct Glyph {
         Rect uv;
@@ -54,7 +57,7 @@ class GlHud {
     std::map<std::pair<char32_t, int>, Glyph> glyphs_;
     int shelfX_ = 0, shelfY_ = 0, shelfH_ = 0;
     std::vector<GlVertex> batch_;
-    GLuint batchTex_ = 0;
+    std::vector<GLuint> batchTexs_;  // the batch's textures by unit
     int width_ = 1, height_ = 1;
 };
 

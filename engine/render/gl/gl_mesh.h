@@ -1,6 +1,7 @@
 #pragma once
 // Triangle geometry on the GPU: positions (attribute 0) and normals (1),
-// 32-bit indices.
+// 32-bit indices. Every draw goes through here or GlDynamicMesh, so the
+// counts below are the context's draw calls and triangles.
 
 #include <epoxy/gl.h>
 
@@ -10,6 +11,14 @@
 #include "engine/core/math.h"
 
 namespace cv {
+
+// Running totals since the program started; a frame's share is the difference.
+struct GlDrawCounts {
+    uint64_t drawCalls = 0;
+    uint64_t triangles = 0;
+    uint64_t culled = 0;  // mesh draws left out as outside the view volume
+};
+GlDrawCounts& GlCounts();
 
 class GlMesh {
   public:
@@ -21,10 +30,24 @@ class GlMesh {
     GlMesh& operator=(const GlMesh&) = delete;
 
     void Draw() const;
+    // Binds the vertex array, so the caller can point the per-instance
+    // attributes (4 and up) at its buffer before DrawInstances.
+    void Bind() const { glBindVertexArray(vao_); }
+    void DrawInstances(int count) const;
+
+    // Axis-aligned bounds of the vertices, in mesh space (for culling).
+    Vec3 boundsMin() const { return min_; }
+    Vec3 boundsMax() const { return max_; }
+    int triangleCount() const { return count_ / 3; }
+    // Every edge (by position) bounds exactly two triangles: a closed surface,
+    // whose back faces never come nearer than its front ones.
+    bool closed() const { return closed_; }
 
   private:
     GLuint vao_ = 0, vbo_ = 0, ibo_ = 0;
     GLsizei count_ = 0;
+    Vec3 min_, max_;
+    bool closed_ = false;
 };
 
 // Interleaved position, uv and colour for lines, particles and the HUD,

@@ -76,6 +76,7 @@ GlTarget& GlRenderBackend::TargetFor(const RenderTexture& t) {
 
 void GlRenderBackend::Render(const RenderFrame& f) {
     ++frames_;
+    const GlDrawCounts before = GlCounts();
     particles_.clear();
     if (World* w = World::currentOrNull()) particles_ = w->FindObjectsOfType<ParticleSystem>();
     PosesFromAnimators();
@@ -97,6 +98,9 @@ void GlRenderBackend::Render(const RenderFrame& f) {
         device_.hud().End();
     }
     Evict();
+    const GlDrawCounts& after = GlCounts();
+    stats_ = {after.drawCalls - before.drawCalls, after.triangles - before.triangles,
+              after.culled - before.culled, 0};
 }
 
 void GlRenderBackend::DrawPass(const RenderFrame& f, const CameraPass& p) {

@@ -35,6 +35,8 @@ class GlRenderBackend : public RenderBackend {
     bool SupportsFormat(RenderTextureFormat) const override { return true; }
     void Render(const RenderFrame& frame) override;
     std::vector<uint8_t> CaptureScreenPng() const override;
+    // Every draw call of the frame: the passes, lines, particles and overlays.
+    RenderStats lastStats() const override { return stats_; }
 
     // Drawn over the scene, in the order added, into a screen of w x h pixels.
     using Overlay = std::function<void(GlHud& hud, int width, int height)>;
@@ -67,6 +69,7 @@ class GlRenderBackend : public RenderBackend {
     std::unordered_map<const Mesh*, std::vector<std::pair<Mat4, Mat4>>> posed_;
     int nextOverlay_ = 1;
     uint64_t frames_ = 0;
+    RenderStats stats_;
 };
 
 }  // namespace cv

@@ -2,27 +2,41 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <string>
 
 namespace cv {
 
 namespace {
 
-const char* kLitVs = R"(#version 330 core
+// The lit program comes in two: with DISSOLVE for items being eaten away, and
+// without, whose fragments the rasteriser can reject by depth before shading.
+const char* kLitVs = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
-uniform mat4 uModel;
+layout(location = 4) in mat4 iModel;
+layout(location = 8) in mat3 iNormalMatrix;
+layout(location = 11) in vec4 iColor;
+layout(location = 12) in vec3 iParams;  // dissolve, life, receives shadows
 uniform mat4 uView;
 uniform mat4 uProj;
 uniform mat4 uShadowMatrix;
-uniform mat3 uNormalMatrix;
 out vec3 vNormal;
+#ifdef DISSOLVE
 out vec3 vLocal;
+#endif
 out float vDepth;
 out vec4 vShadow;
+flat out vec4 vColor;
+flat out vec3 vParams;
 void main() {
-    vec4 w = uModel * vec4(aPos, 1.0);
-    vNormal = uNormalMatrix * aNormal;
+    vec4 w = iModel * vec4(aPos, 1.0);
+    vNormal = iNormalMatrix * aNormal;
+#ifdef DISSOLVE
     vLocal = aPos;
+#endif
+    vColor = iColor;
+    vParams = iParams;
     vec4 v = uView * w;
     vDepth = -v.z;
     vShadow = uShadowMatrix * w;
@@ -30,18 +44,19 @@ void main() {
 }
 )";
 
-const char* kLitFs = R"(#version 330 core
+const char* kLitFs = R"(
 in vec3 vNormal;
+#ifdef DISSOLVE
 in vec3 vLocal;
+#endif
 in float vDepth;
 in vec4 vShadow;
-uniform vec4 uColor;
+flat in vec4 vColor;
+flat in vec3 vParams;
 uniform vec3 uLightDir;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform int uUnlit;
-uniform float uDissolve;
-uniform float uLife;
 uniform int uShadowOn;
 uniform float uShadowStrength;
 uniform sampler2DShadow uShadowMap;
@@ -50,18 +65,22 @@ uniform vec3 uFogColor;
 uniform float uFogStart;
 uniform float uFogEnd;
 out vec4 fragColor;
+#ifdef DISSOLVE
 float Hash(vec3 p) {
     p = fract(p * 0.3183099 + 0.1);
     p *= 17.0;
     return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
 }
+#endif
 void main() {
-    if (uDissolve > 0.0 && Hash(floor(vLocal * 24.0)) < uDissolve) discard;
-    vec3 c = uColor.rgb;
+#ifdef DISSOLVE
+    if (vParams.x > 0.0 && Hash(floor(vLocal * 24.0)) < vParams.x) discard;
+#endif
+    vec3 c = vColor.rgb;
     if (uUnlit == 0) {
         vec3 n = normalize(vNormal);
         float direct = max(dot(n, -uLightDir), 0.0);
-        if (uShadowOn == 1) {
+        if (uShadowOn == 1 && vParams.z > 0.5) {
             vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
             if (all(greaterThan(p, vec3(0.0))) && all(lessThan(p, vec3(1.0)))) {
                 float bias = 0.0015 + 0.004 * (1.0 - direct);
@@ -71,19 +90,19 @@ void main() {
         }
         c *= uAmbient + uLightColor * direct;
     }
-    c = mix(c * vec3(1.0, 0.3, 0.3), c, clamp(uLife, 0.0, 1.0));
+    c = mix(c * vec3(1.0, 0.3, 0.3), c, clamp(vParams.y, 0.0, 1.0));
     if (uFogOn == 1) {
         float f = clamp((uFogEnd - vDepth) / max(uFogEnd - uFogStart, 1e-4), 0.0, 1.0);
         c = mix(uFogColor, c, f);
     }
-    fragColor = vec4(c, uColor.a);
+    fragColor = vec4(c, vColor.a);
 }
 )";
 
 const char* kDepthVs = R"(#version 330 core
 layout(location = 0) in vec3 aPos;
-uniform mat4 uMvp;
-void main() { gl_Position = uMvp * vec4(aPos, 1.0); }
+layout(location = 4) in mat4 iMvp;
+void main() { gl_Position = iMvp * vec4(aPos, 1.0); }
 )";
 
 const char* kDepthFs = R"(#version 330 core
@@ -144,6 +163,36 @@ Vec3 RowOf(const Mat4& m, int r) {
     return {m.at(r, 0), m.at(r, 1), m.at(r, 2)};
 }
 
+std::string Lit(const char* defines, const char* body) {
+    return std::string("#version 330 core\n") + defines + body;
+}
+
+// Per-instance attribute `loc` (one per draw of the instance, not per vertex).
+void InstanceAttribute(GLuint loc, int size, GLsizei stride, size_t offset) {
+    glEnableVertexAttribArray(loc);
+    glVertexAttribPointer(loc, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offset));
+    glVertexAttribDivisor(loc, 1);
+}
+
+// False when the mesh's bounds, taken to clip space by `mvp`, lie wholly
+// beyond one side of the view volume (so not one pixel could be drawn).
+bool Visible(const Mat4& mvp, const GlMesh& mesh) {
+    const Vec3 lo = mesh.boundsMin(), hi = mesh.boundsMax();
+    bool in[6] = {};  // some corner on the inner side of: -x, +x, -y, +y, near, far
+    for (int i = 0; i < 8; ++i) {
+        Vec4 c = mvp * Vec4{i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z, 1};
+        // A little slack, so rounding never takes away an edge that shows.
+        const float w = c.w + 1e-4f * std::abs(c.w) + 1e-5f;
+        in[0] |= c.x >= -w;
+        in[1] |= c.x <= w;
+        in[2] |= c.y >= -w;
+        in[3] |= c.y <= w;
+        in[4] |= c.z >= -w;
+        in[5] |= c.z <= w;
+    }
+    return in[0] && in[1] && in[2] && in[3] && in[4] && in[5];
+}
+
 GlVertex V(Vec3 p, float u, float v, Color c) {
     return {p.x, p.y, p.z, u, v, c.r, c.g, c.b, c.a};
 }
@@ -160,16 +209,24 @@ Vec3 EyeOf(const Mat4& view) {
 }
 
 GlScenePass::GlScenePass()
-    : lit_(std::make_unique<GlProgram>("lit", kLitVs, kLitFs)),
+    : lit_(std::make_unique<GlProgram>("lit", Lit("", kLitVs).c_str(), Lit("", kLitFs).c_str())),
+      litDissolve_(std::make_unique<GlProgram>("lit, dissolving",
+                                               Lit("#define DISSOLVE\n", kLitVs).c_str(),
+                                               Lit("#define DISSOLVE\n", kLitFs).c_str())),
       depth_(std::make_unique<GlProgram>("depth", kDepthVs, kDepthFs)),
       vertexColor_(std::make_unique<GlProgram>("vertex colour", kVertexColorVs, kVertexColorFs)),
       dynamic_(std::make_unique<GlDynamicMesh>()) {
-    lit_->Use();
-    lit_->Set("uShadowMap", 1);
+    glGenBuffers(1, &instances_);
+    for (const GlProgram* p : {lit_.get(), litDissolve_.get()}) {
+        p->Use();
+        p->Set("uShadowMap", 1);
+    }
     glUseProgram(0);
 }
 
-GlScenePass::~GlScenePass() = default;
+GlScenePass::~GlScenePass() {
+    glDeleteBuffers(1, &instances_);
+}
 
 void GlScenePass::SetFog(const GlProgram& p, const GlLighting& l) const {
     p.Set("uFogOn", l.fog ? 1 : 0);
@@ -180,26 +237,34 @@ void GlScenePass::SetFog(const GlProgram& p, const GlLighting& l) const {
 
 void GlScenePass::Draw(const GlView& v, const GlLighting& l, const std::vector<GlDrawItem>& draws) {
     if (draws.empty()) return;
-    const GlProgram& p = *lit_;
-    p.Use();
-    p.Set("uView", v.view);
-    p.Set("uProj", v.projection);
     Vec3 dir = l.lightDirection.Normalized();
     if (dir.SqrLength() < 0.5f) dir = Vec3::Down();
-    p.Set("uLightDir", dir);
-    p.Set("uLightColor",
-          Vec3{l.lightColor.r, l.lightColor.g, l.lightColor.b} * std::max(l.intensity, 0.0f));
-    p.Set("uAmbient", Vec3{l.ambient.r, l.ambient.g, l.ambient.b});
-    p.Set("uShadowMatrix", l.shadowMatrix);
-    p.Set("uShadowStrength", Clamp01(l.shadowStrength));
+    for (const GlProgram* lit : {lit_.get(), litDissolve_.get()}) {
+        const GlProgram& p = *lit;
+        p.Use();
+        p.Set("uView", v.view);
+        p.Set("uProj", v.projection);
+        p.Set("uLightDir", dir);
+        p.Set("uLightColor",
+              Vec3{l.lightColor.r, l.lightColor.g, l.lightColor.b} * std::max(l.intensity, 0.0f));
+        p.Set("uAmbient", Vec3{l.ambient.r, l.ambient.g, l.ambient.b});
+        p.Set("uShadowMatrix", l.shadowMatrix);
+        p.Set("uShadowStrength", Clamp01(l.shadowStrength));
+        p.Set("uShadowOn", l.shadowMap ? 1 : 0);
+        SetFog(p, l);
+    }
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, l.shadowMap);
     glActiveTexture(GL_TEXTURE0);
-    SetFog(p, l);
 
+    const Mat4 vp = v.projection * v.view;
     std::vector<const GlDrawItem*> opaque, clear;
     for (const GlDrawItem& d : draws) {
         if (!d.mesh) continue;
+        if (!Visible(vp * d.model, *d.mesh)) {
+            ++GlCounts().culled;
+            continue;
+        }
         (d.color.a < 0.999f ? clear : opaque).push_back(&d);
     }
     Vec3 eye = EyeOf(v.view);
@@ -207,33 +272,19 @@ void GlScenePass::Draw(const GlView& v, const GlLighting& l, const std::vector<G
         Vec3 pa = a->model.MultiplyPoint3x4(Vec3{}), pb = b->model.MultiplyPoint3x4(Vec3{});
         return Vec3::Distance(pa, eye) > Vec3::Distance(pb, eye);
     });
-    auto one = [&](const GlDrawItem& d) {
-        // Outward faces wind clockwise on screen; a mirroring scale turns them over.
-        glFrontFace(Det3(d.model) < 0 ? GL_CCW : GL_CW);
-        p.Set("uModel", d.model);
-        // Normals take the inverse transpose, so non-uniform scales keep them square.
-        Mat4 n = d.model.Inverse().Transposed();
-        const float n3[9] = {n.m[0], n.m[1], n.m[2], n.m[4], n.m[5],
-                             n.m[6], n.m[8], n.m[9], n.m[10]};
-        glUniformMatrix3fv(p.Loc("uNormalMatrix"), 1, GL_FALSE, n3);
-        p.Set("uColor", d.color);
-        p.Set("uUnlit", d.shading == GlShading::Unlit ? 1 : 0);
-        p.Set("uDissolve", d.dissolve);
-        p.Set("uLife", d.life);
-        p.Set("uShadowOn", (l.shadowMap && d.receiveShadows) ? 1 : 0);
-        d.mesh->Draw();
-    };
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    for (const GlDrawItem* d : opaque) one(*d);
+    // Opaque items in any order (the depth test sorts them out); see-through
+    // ones blend far to near, so only neighbours in that order share a draw.
+    DrawLit(opaque, true);
     if (!clear.empty()) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        for (const GlDrawItem* d : clear) one(*d);
+        DrawLit(clear, false);
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
@@ -242,21 +293,131 @@ void GlScenePass::Draw(const GlView& v, const GlLighting& l, const std::vector<G
     glBindVertexArray(0);
 }
 
+// One instanced draw per run of items that share a mesh, a shading and a
+// winding; `group` gathers all such items first (in the order they came).
+void GlScenePass::DrawLit(const std::vector<const GlDrawItem*>& items, bool group) {
+    if (items.empty()) return;
+    struct Run {
+        const GlMesh* mesh;
+        GlShading shading;
+        bool mirrored, dissolving;
+        std::vector<const GlDrawItem*> items;
+    };
+    std::vector<Run> runs;
+    for (const GlDrawItem* d : items) {
+        const bool mirrored = Det3(d->model)<0, dissolving = d->dissolve> 0;
+        auto same = [&](const Run& r) {
+            return r.mesh == d->mesh && r.shading == d->shading && r.mirrored == mirrored &&
+                   r.dissolving == dissolving;
+        };
+        auto it = group ? std::find_if(runs.begin(), runs.end(), same)
+                        : (runs.empty() || !same(runs.back()) ? runs.end() : runs.end() - 1);
+        if (it == runs.end()) {
+            runs.push_back({d->mesh, d->shading, mirrored, dissolving, {}});
+            it = runs.end() - 1;
+        }
+        it->items.push_back(d);
+    }
+    lit_instances_.clear();
+    for (const Run& r : runs)
+        for (const GlDrawItem* d : r.items) {
+            LitInstance& in = lit_instances_.emplace_back();
+            std::copy(d->model.m, d->model.m + 16, in.model);
+            // Normals take the inverse transpose, so non-uniform scales keep them square.
+            const Mat4 n = d->model.Inverse().Transposed();
+            const float n3[9] = {n.m[0], n.m[1], n.m[2], n.m[4], n.m[5],
+                                 n.m[6], n.m[8], n.m[9], n.m[10]};
+            std::copy(n3, n3 + 9, in.normal);
+            const float c[4] = {d->color.r, d->color.g, d->color.b, d->color.a};
+            std::copy(c, c + 4, in.color);
+            in.params[0] = d->dissolve;
+            in.params[1] = d->life;
+            in.params[2] = d->receiveShadows ? 1.0f : 0.0f;
+        }
+    UploadInstances(lit_instances_.data(), lit_instances_.size() * sizeof(LitInstance));
+    size_t first = 0;
+    for (const Run& r : runs) {
+        const GlProgram& p = r.dissolving ? *litDissolve_ : *lit_;
+        p.Use();
+        // Outward faces wind clockwise on screen; a mirroring scale turns them over.
+        glFrontFace(r.mirrored ? GL_CCW : GL_CW);
+        p.Set("uUnlit", r.shading == GlShading::Unlit ? 1 : 0);
+        r.mesh->Bind();
+        glBindBuffer(GL_ARRAY_BUFFER, instances_);
+        const size_t base = first * sizeof(LitInstance);
+        const auto stride = GLsizei(sizeof(LitInstance));
+        for (GLuint c = 0; c < 4; ++c)
+            InstanceAttribute(4 + c, 4, stride, base + offsetof(LitInstance, model) + c * 16);
+        for (GLuint c = 0; c < 3; ++c)
+            InstanceAttribute(8 + c, 3, stride, base + offsetof(LitInstance, normal) + c * 12);
+        InstanceAttribute(11, 4, stride, base + offsetof(LitInstance, color));
+        InstanceAttribute(12, 3, stride, base + offsetof(LitInstance, params));
+        r.mesh->DrawInstances(int(r.items.size()));
+        first += r.items.size();
+    }
+}
+
 void GlScenePass::DrawDepth(const GlView& v, const std::vector<GlDrawItem>& draws) {
-    const GlProgram& p = *depth_;
-    p.Use();
+    const Mat4 vp = v.projection * v.view;
+    // By mesh and winding: depth alone comes out the same in any order.
+    struct Run {
+        const GlMesh* mesh;
+        bool mirrored;
+        std::vector<Mat4> mvps;
+    };
+    std::vector<Run> runs;
+    for (const GlDrawItem& d : draws) {
+        if (!d.mesh || d.dissolve >= 1) continue;
+        const Mat4 mvp = vp * d.model;
+        if (!Visible(mvp, *d.mesh)) {
+            ++GlCounts().culled;
+            continue;
+        }
+        const bool mirrored = Det3(d.model) < 0;
+        auto it = std::find_if(runs.begin(), runs.end(), [&](const Run& r) {
+            return r.mesh == d.mesh && r.mirrored == mirrored;
+        });
+        if (it == runs.end()) it = runs.insert(runs.end(), {d.mesh, mirrored, {}});
+        it->mvps.push_back(mvp);
+    }
+    if (runs.empty()) return;
+    std::vector<Mat4> all;
+    for (const Run& r : runs) all.insert(all.end(), r.mvps.begin(), r.mvps.end());
+    UploadInstances(all.data(), all.size() * sizeof(Mat4));
+
+    depth_->Use();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 2.0f);
-    Mat4 vp = v.projection * v.view;
-    for (const GlDrawItem& d : draws) {
-        if (!d.mesh || d.dissolve >= 1) continue;
-        p.Set("uMvp", vp * d.model);
-        d.mesh->Draw();
+    glCullFace(GL_BACK);
+    size_t first = 0;
+    for (const Run& r : runs) {
+        // A closed surface's nearest depth is on a face turned to the light.
+        if (r.mesh->closed()) {
+            glEnable(GL_CULL_FACE);
+            glFrontFace(r.mirrored ? GL_CCW : GL_CW);
+        } else {
+            glDisable(GL_CULL_FACE);
+        }
+        r.mesh->Bind();
+        glBindBuffer(GL_ARRAY_BUFFER, instances_);
+        for (GLuint c = 0; c < 4; ++c)
+            InstanceAttribute(4 + c, 4, GLsizei(sizeof(Mat4)), first * sizeof(Mat4) + c * 16);
+        for (GLuint a = 8; a <= 12; ++a) glDisableVertexAttribArray(a);
+        r.mesh->DrawInstances(int(r.mvps.size()));
+        first += r.mvps.size();
     }
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindVertexArray(0);
+}
+
+void GlScenePass::UploadInstances(const void* data, size_t bytes) {
+    glBindBuffer(GL_ARRAY_BUFFER, instances_);
+    // A fresh store each time: the driver need not wait for the last pass's draws.
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), data, GL_STREAM_DRAW);
 }
 
 void GlScenePass::BuildRibbon(const GlLineItem& line, Vec3 eye, std::vector<GlVertex>& out) {

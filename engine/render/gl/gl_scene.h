@@ -62,6 +62,10 @@ struct GlLighting {
     float shadowStrength = 0.6f;  // share of direct light a shadow removes
 };
 
+// Mesh draws are batched: the lit pass draws each run of items that share a
+// mesh, a shading and a winding with one instanced call (colour, dissolve,
+// life and shadow receiving go per instance), the depth pass one call per
+// mesh; items whose bounds lie outside the view volume are left out.
 class GlScenePass {
   public:
     GlScenePass();
@@ -79,9 +83,20 @@ class GlScenePass {
     static void BuildRibbon(const GlLineItem& line, Vec3 eye, std::vector<GlVertex>& out);
 
   private:
+    // What one lit instance hands the shader (attributes 4 to 12).
+    struct LitInstance {
+        float model[16];
+        float normal[9];  // the inverse transpose's upper 3 x 3, by column
+        float color[4];
+        float params[3];  // dissolve, life, receives shadows
+    };
     void SetFog(const GlProgram& p, const GlLighting& l) const;
+    void DrawLit(const std::vector<const GlDrawItem*>& items, bool group);
+    void UploadInstances(const void* data, size_t bytes);
 
-    std::unique_ptr<GlProgram> lit_, depth_, vertexColor_;
+    std::unique_ptr<GlProgram> lit_, litDissolve_, depth_, vertexColor_;
+    GLuint instances_ = 0;  // the per-instance buffer, refilled for every draw list
+    std::vector<LitInstance> lit_instances_;
     std::unique_ptr<GlDynamicMesh> dynamic_;
     std::vector<GlVertex> scratch_;
 };
