@@ -85,6 +85,7 @@ class Component : public Object {
     void NoHook() { empty_hook_ran_ = this; }
     static inline const Component* empty_hook_ran_ = nullptr;
     GameObject* game_object_ = nullptr;
+    uint64_t serial_ = 0;  // creation order among the world's components: the hooks' order
     bool enabled_ = true;
     bool awoken_ = false;
     bool started_ = false;

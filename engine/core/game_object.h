@@ -33,6 +33,8 @@ class GameObject : public Object {
 
     Transform* transform() const { return transform_; }
     bool activeSelf() const { return active_self_; }
+    // activeInHierarchy() for an object whose parent is known to be active in it.
+    bool activeUnderActiveParent() const { return active_self_ && !template_ && !dormant_; }
     bool activeInHierarchy() const;
     void SetActive(bool on);
     bool CompareTag(std::string_view t) const { return tag == t; }

@@ -73,6 +73,8 @@ class Transform : public Component {
 
     // Bumps on any local change here or above; caches key on it.
     uint64_t version() const;
+    // The same for this transform alone (a walk down the tree takes the largest).
+    uint64_t ownVersion() const { return version_; }
     // Bumps whenever any transform of any world changes parent.
     static uint64_t hierarchyVersion();
 

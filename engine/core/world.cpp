@@ -1,6 +1,7 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <bit>
 #include <typeinfo>
 #include <unordered_set>
 
@@ -99,9 +100,36 @@ void World::Wake(GameObject* root) {
 }
 
 void World::RegisterComponent(Component* c) {
-    components_.push_back({c, EmptyHooksOf(c)});
+    c->serial_ = ++next_serial_;
     pending_start_.push_back(c);
     ++start_epoch_;
+}
+
+void World::CloseHoles(HookList& h) {
+    if (h.holes == 0) return;
+    std::erase(h.list, nullptr);
+    h.holes = 0;
+}
+
+void World::JoinHooks(Component* c) {
+    const uint8_t empty = EmptyHooksOf(c);
+    for (int k = 0; k < kHooks; ++k) {
+        if (empty & (1 << k)) continue;
+        HookList& h = hooks_[k];
+        CloseHoles(h);
+        auto later = [](const Component* a, const Component* b) { return a->serial_ < b->serial_; };
+        h.list.insert(std::upper_bound(h.list.begin(), h.list.end(), c, later), c);
+    }
+}
+
+template <class P>
+void World::LeaveHooks(P&& dead) {
+    for (HookList& h : hooks_)
+        for (Component*& c : h.list)
+            if (c && dead(c)) {
+                c = nullptr;
+                ++h.holes;
+            }
 }
 
 uint8_t World::EmptyHooksOf(const Component* c) const {
@@ -279,7 +307,7 @@ void World::DestroyNow(Object* o) {
         }
         if (!Object::Resolve(id)) return;
         GameObject* go = c->gameObject();
-        std::erase_if(components_, [c](const Running& r) { return r.c == c; });
+        LeaveHooks([c](const Component* r) { return r == c; });
         std::erase(pending_start_, c);
         auto it = std::find_if(go->components_.begin(), go->components_.end(),
                                [c](auto& p) { return p.get() == c; });
@@ -319,7 +347,7 @@ void World::DestroyNow(Object* o) {
     for (auto& r : gos)
         if (GameObject* g = r.get()) doomed.insert(g);
     auto isDead = [&](const Component* c) { return doomed.count(c->gameObject()) > 0; };
-    std::erase_if(components_, [&](const Running& r) { return isDead(r.c); });
+    LeaveHooks(isDead);
     std::erase_if(pending_start_, isDead);
     for (GameObject* g : doomed) {
         Forget(*g);
@@ -402,18 +430,20 @@ void World::ForEachSystem(const std::function<void(WorldSystem&)>& f) {
 }
 
 void World::CallRunning(void (Component::*hook)(), uint8_t bit) {
-    // Components made during the pass wait for the next one (they have not started).
-    size_t n = components_.size();
-    for (size_t i = 0; i < n && i < components_.size(); ++i) {
-        if (components_[i].empty & bit) continue;
-        Component* c = components_[i].c;
-        if (!c->started_ || c->IsDestroyed() || !c->isActiveAndEnabled()) continue;
+    HookList& h = hooks_[std::countr_zero(bit)];
+    CloseHoles(h);
+    // Nothing joins during the pass (components start between passes); the destroyed and the
+    // found-empty leave holes, so no other component is passed over.
+    for (size_t i = 0; i < h.list.size(); ++i) {
+        Component* c = h.list[i];
+        if (!c || c->IsDestroyed() || !c->isActiveAndEnabled()) continue;
         Component::empty_hook_ran_ = nullptr;
         (c->*hook)();
         if (Component::empty_hook_ran_ == c) {
             // The base body ran and did nothing: c and its place are as they were.
-            components_[i].empty |= bit;
             empty_hooks_[std::type_index(typeid(*c))] |= bit;
+            h.list[i] = nullptr;
+            ++h.holes;
         }
     }
 }
@@ -426,6 +456,7 @@ void World::RunStarts() {
         Component* c = pending_start_[i];
         if (c->started_ || c->IsDestroyed() || !c->isActiveAndEnabled()) continue;
         c->started_ = true;
+        JoinHooks(c);
         c->Start();
     }
     std::erase_if(pending_start_, [](Component* c) { return c->started_; });

@@ -187,7 +187,7 @@ class World {
     // Calls a frame hook on every started, active and enabled component, in creation order.
     // `bit` names the hook in Running::empty.
     void CallRunning(void (Component::*hook)(), uint8_t bit);
-    // The frame hooks a component's class is known to leave empty, for a new component.
+    // The frame hooks a component's class is known to leave empty.
     uint8_t EmptyHooksOf(const Component* c) const;
     GameObject* InstantiateAt(const GameObject* original, Transform* parent, const Vec3* pos,
                               const Quat* rot);
@@ -196,12 +196,23 @@ class World {
 
     WorldOptions opts_;
     std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
-    struct Running {
-        Component* c;
-        uint8_t empty;  // frame hooks (kHook... bits) this component's class leaves empty
-    };
     static constexpr uint8_t kHookFixed = 1, kHookUpdate = 2, kHookLate = 4, kHookGui = 8;
-    std::vector<Running> components_;                           // creation order
+    static constexpr int kHooks = 4;
+    // Per frame hook: the started components whose class may have a body for it, in creation
+    // order. A component destroyed or found empty leaves a null hole (a pass may be walking the
+    // list), closed before the next pass or insert.
+    struct HookList {
+        std::vector<Component*> list;
+        size_t holes = 0;
+    };
+    HookList hooks_[kHooks];
+    uint64_t next_serial_ = 0;
+    // A component starting: it joins the lists of the hooks its class may have.
+    void JoinHooks(Component* c);
+    // Holes where `dead` says: the component goes from every hook list.
+    template <class P>
+    void LeaveHooks(P&& dead);
+    void CloseHoles(HookList& h);
     std::unordered_map<std::type_index, uint8_t> empty_hooks_;  // by class, learnt on a first call
     std::vector<Component*> pending_start_;
     // Bumps whenever a component may have become ready to start; RunStarts looks only then.

@@ -5,6 +5,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/platform/device.h"
+#include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
 
 namespace cv {
@@ -105,14 +106,39 @@ namespace {
 // RectTransform::parentRect() would find) and whether a canvas is above them.
 // Inactive subtrees are left alone unless `all`.
 uint64_t g_layout_pass = 0;
+std::vector<HitInput> g_hit_inputs;
 
-void LayoutTree(GameObject& g, const Rect& parentRect, bool underCanvas, bool all) {
+// What the walk knows of the parents of an object, for its hit inputs.
+struct Above {
+    bool underCanvas = false;
+    bool active = true;  // active in the hierarchy
+    bool canvasesOn = true;
+    int order = 0;  // the effective sorting order of the nearest canvas
+    uint64_t version = 0;
+};
+
+void LayoutTree(GameObject& g, const Rect& parentRect, Above above, bool all) {
     if (g.IsDestroyed()) return;
-    Canvas* c = g.GetComponent<Canvas>();
+    // One look at each component: the first live canvas and rectangle (GetComponent), and
+    // whether any graphic is here.
+    Canvas* c = nullptr;
+    RectTransform* rt = nullptr;
+    bool graphics = false;
+    for (auto& comp : g.components()) {
+        const ClassInfo& k = comp->GetClass();
+        if (k.IsA(Graphic::StaticClass())) {
+            graphics = true;
+        } else if (comp->IsDestroyed()) {
+        } else if (!c && k.IsA(Canvas::StaticClass())) {
+            c = static_cast<Canvas*>(comp.get());
+        } else if (!rt && k.IsA(RectTransform::StaticClass())) {
+            rt = static_cast<RectTransform*>(comp.get());
+        }
+    }
     if (c) c->ApplyScreen();
-    const bool driving = c && !underCanvas;
+    const bool driving = c && !above.underCanvas;
     Rect mine;
-    if (RectTransform* rt = g.GetComponent<RectTransform>()) {
+    if (rt) {
         rt->SyncIn(parentRect, driving);
         mine = rt->RectIn(parentRect, driving);
         rt->SetLaidRect(g_layout_pass, mine);
@@ -120,10 +146,24 @@ void LayoutTree(GameObject& g, const Rect& parentRect, bool underCanvas, bool al
         Vec2 s = c->size();
         mine = {0, 0, s.x, s.y};
     }
+    Above here = above;
+    here.version = std::max(above.version, g.transform()->ownVersion());
+    if (c) {
+        here.canvasesOn = above.canvasesOn && c->enabled();
+        if (c->overrideSorting || !above.underCanvas) here.order = c->sortingOrder;
+        here.underCanvas = true;
+    }
+    if (graphics && here.active && here.underCanvas)
+        for (auto& comp : g.components())
+            if (auto* gr = GameObject::As<Graphic>(comp.get()))
+                g_hit_inputs.push_back(
+                    {&g, gr, rt, here.version, mine, here.order,
+                     !gr->IsDestroyed() && gr->enabled() && gr->raycastTarget && here.canvasesOn});
     for (Transform* t : g.transform()->children()) {
         GameObject& child = *t->gameObject();
-        if (all || (child.activeSelf() && child.activeInHierarchy()))
-            LayoutTree(child, mine, underCanvas || c, all);
+        Above next = here;
+        next.active = here.active && child.activeUnderActiveParent();
+        if (all || next.active) LayoutTree(child, mine, next, all);
     }
 }
 
@@ -154,8 +194,16 @@ void Canvas::UpdateLayouts() {
     ++g_layout_pass;
     const bool all = !(now == g_laid_for);
     g_laid_for = now;
-    for (GameObject* root : UiRoots(*w))
-        if (all || root->activeInHierarchy()) LayoutTree(*root, {}, false, all);
+    g_hit_inputs.clear();
+    for (GameObject* root : UiRoots(*w)) {
+        Above top;
+        top.active = root->activeInHierarchy();
+        if (all || top.active) LayoutTree(*root, {}, top, all);
+    }
+}
+
+const std::vector<HitInput>& Canvas::hitInputs() {
+    return g_hit_inputs;
 }
 
 }  // namespace cv

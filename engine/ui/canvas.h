@@ -6,6 +6,7 @@
 // for one screen size fits another.
 
 #include "engine/core/component.h"
+#include "engine/core/math.h"
 #include "engine/core/reflection.h"
 
 #include <vector>
@@ -13,7 +14,22 @@
 namespace cv {
 
 class GameObject;
+class Graphic;
+class RectTransform;
 class World;
+
+// What a hit test reads of one graphic of an active widget, as a layout pass left it (in
+// hierarchy order): two passes with equal lists answer every hit test alike.
+struct HitInput {
+    GameObject* object = nullptr;
+    const Graphic* graphic = nullptr;
+    RectTransform* rect = nullptr;  // null: the graphic is never hit
+    uint64_t version = 0;           // Transform versions of the object and its parents
+    Rect laid;
+    int order = 0;     // the effective sorting order of its canvas
+    bool hit = false;  // alive, enabled, a raycast target under enabled canvases only
+    bool operator==(const HitInput&) const = default;
+};
 
 class Canvas : public Component {
     CV_COMPONENT(Canvas)
@@ -53,6 +69,8 @@ class Canvas : public Component {
     static void UpdateLayouts();
     // The number of the last UpdateLayouts() pass (RectTransform::LaidRect()).
     static uint64_t layoutPass();
+    // The graphics of the active widget trees as the last pass found them.
+    static const std::vector<HitInput>& hitInputs();
 };
 
 }  // namespace cv

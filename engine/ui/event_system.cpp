@@ -69,6 +69,17 @@ GameObject* EventSystem::RaycastTop(Vec2 screen) const {
     if (!w) return nullptr;
     GameObject* best = nullptr;
     int best_order = 0;
+    if (g_fresh_pass != 0 && g_fresh_pass == Canvas::layoutPass()) {
+        // Nothing ran since the layout pass: its list holds what the walk below would find.
+        for (const HitInput& in : Canvas::hitInputs()) {
+            if (!in.hit || !in.rect || !in.rect->ContainsScreenPoint(screen, in.laid)) continue;
+            if (!best || in.order >= best_order) {
+                best = in.object;
+                best_order = in.order;
+            }
+        }
+        return best;
+    }
     // Graphics are drawn only below a canvas: roots without UI hold none.
     for (GameObject* root : Canvas::UiRoots(*w))
         root->Walk(false, [&](GameObject& g) {
@@ -140,9 +151,26 @@ void EventSystem::MoveHover(int id, Pointer& p, GameObject* now) {
                                      [&](IPointerEnterHandler& h) { h.OnPointerEnter(e); });
 }
 
+GameObject* EventSystem::MouseHit(Vec2 pos) {
+    // A still mouse over widgets that did not change hits what it hit last frame.
+    const bool fresh = g_fresh_pass != 0 && g_fresh_pass == Canvas::layoutPass();
+    if (fresh && mouse_known_ && pos == mouse_at_ && (mouse_hit_ || !mouse_hit_any_) &&
+        Canvas::hitInputs() == mouse_inputs_)
+        return mouse_hit_.get();
+    GameObject* hit = RaycastTop(pos);
+    mouse_known_ = fresh;
+    if (fresh) {
+        mouse_at_ = pos;
+        mouse_inputs_ = Canvas::hitInputs();
+        mouse_hit_ = hit;
+        mouse_hit_any_ = hit != nullptr;  // a Ref reading null later: that object is gone
+    }
+    return hit;
+}
+
 void EventSystem::Handle(int id, Pointer& p, Vec2 pos, Vec2 delta, bool pressed, bool released,
                          bool canceled) {
-    GameObject* hit = RaycastTop(pos);
+    GameObject* hit = id == -1 ? MouseHit(pos) : RaycastTop(pos);
     p.position = pos;
     p.over = hit != nullptr;
     MoveHover(id, p, hit);

@@ -15,6 +15,7 @@
 
 #include "engine/core/world.h"
 #include "engine/input/input_system.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/pointer_events.h"
 
 namespace cv {
@@ -52,8 +53,15 @@ class EventSystem : public WorldSystem, public InputListener, public WidgetLocat
                 bool canceled);
     void MoveHover(int id, Pointer& p, GameObject* now);
     void Lose(int id, Pointer& p);
+    // RaycastTop() for the mouse, kept while it and the widgets stay as they were.
+    GameObject* MouseHit(Vec2 pos);
 
     std::map<int, Pointer> pointers_;
+    bool mouse_known_ = false;
+    Vec2 mouse_at_;
+    std::vector<HitInput> mouse_inputs_;
+    Ref<GameObject> mouse_hit_;
+    bool mouse_hit_any_ = false;
 };
 
 }  // namespace cv

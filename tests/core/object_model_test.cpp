@@ -131,6 +131,48 @@ TEST_F(ObjectModel, FrameHooksFollowEachClassesOwnBodies) {
                                                         "C:LateUpdate"}));
 }
 
+// An Update that destroys an object at once, its own, an earlier or a later one, leaves
+// every other component's Update of that frame running, in order.
+TEST_F(ObjectModel, ImmediateDestroysInAFramePassSkipNoOtherComponent) {
+    struct Killer : Component {
+        const ClassInfo& GetClass() const override { return Component::StaticClass(); }
+        Ref<GameObject> victim;
+        void Update() override {
+            Probe::journal.push_back(name() + ":Update");
+            if (GameObject* v = victim.get()) World::current().DestroyImmediate(v);
+        }
+    };
+    const std::vector<std::string> names{"A", "K", "B", "C", "D"};
+    struct Case {
+        size_t victim;  // index in names; K is 1
+        std::vector<std::string> updates;
+    };
+    for (const Case& c : {Case{1, {"A", "K", "B", "C", "D"}}, Case{0, {"A", "K", "B", "C", "D"}},
+                          Case{4, {"A", "K", "B", "C"}}}) {
+        SCOPED_TRACE(names[c.victim]);
+        std::vector<Ref<GameObject>> made;
+        Killer* killer = nullptr;
+        for (const std::string& n : names) {
+            GameObject* g = world.CreateObject(n);
+            if (n == "K")
+                killer = static_cast<Killer*>(g->AddComponent(std::make_unique<Killer>()));
+            else
+                g->AddComponent<Probe>();
+            made.emplace_back(g);
+        }
+        Frame();  // all started
+        killer->victim = made[c.victim];
+        Probe::journal.clear();
+        Frame();
+        std::vector<std::string> updates;
+        for (const std::string& j : Probe::journal)
+            if (j.ends_with(":Update")) updates.push_back(j.substr(0, j.find(':')));
+        EXPECT_EQ(updates, c.updates);
+        for (auto& g : made)
+            if (g) world.DestroyImmediate(g.get());
+    }
+}
+
 TEST_F(ObjectModel, HierarchyOrderSearches) {
     // Root(A) -> [C1 -> [G1(Probe)], C2(Probe, Counter)]; a second root also has a Probe.
     GameObject* a = world.CreateObject("A");

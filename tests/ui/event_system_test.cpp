@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/ui/text.h"
 #include "tests/ui/ui_test_util.h"
 
@@ -134,5 +136,68 @@ TEST(EventsPairing, PressReleaseAndClick) {
         ui.Script(c.script);
         ui.Frames(6);
         EXPECT_EQ(PointerProbe::Journal(), c.journal) << c.what;
+    }
+}
+
+// A mouse that stays put follows what changes under it: the next frame's hover and
+// IsPointerOverGameObject answer as a moving mouse's would, whatever the change.
+TEST_F(Events, AStillMouseFollowsTheWidgetsChangingUnderIt) {
+    GameObject* low = Canvas("Low");
+    GameObject* high = Canvas("High", 1);
+    GameObject* a = Widget("A", low, {100, 100, 100, 100});
+    GameObject* b = Widget("B", high, {100, 100, 100, 100});
+    a->AddComponent<PointerProbe>();
+    b->AddComponent<PointerProbe>();
+    b->SetActive(false);
+    Script(R"({"t": 0.01, "mouse": {"x": 150, "y": 150}})");
+    Frames(3);
+    ASSERT_EQ(PointerProbe::Journal(), "A:enter");
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        const char* journal;
+        bool over;
+    } steps[] = {
+        {"shown on top", [&] { b->SetActive(true); }, "A:exit B:enter", true},
+        {"its canvas sorted below, a field written",
+         [&] { high->GetComponent<cv::Canvas>()->sortingOrder = -1; }, "B:exit A:enter", true},
+        {"no longer a raycast target, a field written",
+         [&] { a->GetComponent<Image>()->raycastTarget = false; }, "A:exit B:enter", true},
+        {"moved away",
+         [&] {
+             b->transform()->SetPosition({600, 600, 0});
+         },
+         "B:exit", false},
+        {"moved back",
+         [&] {
+             b->transform()->SetPosition({100, 100, 0});
+         },
+         "B:enter", true},
+        {"resized away",
+         [&] {
+             b->GetComponent<RectTransform>()->sizeDelta = {10, 10};
+         },
+         "B:exit", false},
+        {"resized back",
+         [&] {
+             b->GetComponent<RectTransform>()->sizeDelta = {100, 100};
+         },
+         "B:enter", true},
+        {"graphic disabled", [&] { b->GetComponent<Image>()->SetEnabled(false); }, "B:exit", false},
+        {"graphic enabled", [&] { b->GetComponent<Image>()->SetEnabled(true); }, "B:enter", true},
+        {"canvas disabled", [&] { high->GetComponent<cv::Canvas>()->SetEnabled(false); }, "B:exit",
+         false},
+        {"canvas enabled", [&] { high->GetComponent<cv::Canvas>()->SetEnabled(true); }, "B:enter",
+         true},
+        {"destroyed", [&] { world.Destroy(b); }, "", false},
+    };
+    for (const Step& s : steps) {
+        PointerProbe::journal.clear();
+        s.change();
+        Frames(1);
+        EXPECT_EQ(PointerProbe::Journal(), s.journal) << s.what;
+        EXPECT_EQ(events.IsPointerOverGameObject(-1), s.over) << s.what;
+        Frames(2);
+        EXPECT_EQ(PointerProbe::Journal(), s.journal) << s.what << ": nothing more while still";
     }
 }
