@@ -19,6 +19,11 @@ class RenderBackend {
     virtual void Render(const RenderFrame& frame) = 0;
     // The last frame drawn to the screen as PNG bytes; empty when there is none.
     virtual std::vector<uint8_t> CaptureScreenPng() const { return {}; }
+    // Still pictures outside the frame (previews): DrawPicture draws `pass` into its colour
+    // target at once and reads it back, RGBA8 rows from the bottom up. A backend that cannot
+    // (null) says so and returns nothing.
+    virtual bool drawsPictures() const { return false; }
+    virtual std::vector<uint8_t> DrawPicture(const RenderFrame&, const CameraPass&) { return {}; }
 };
 
 class NullRenderBackend : public RenderBackend {

@@ -35,6 +35,8 @@ class GlRenderBackend : public RenderBackend {
     bool SupportsFormat(RenderTextureFormat) const override { return true; }
     void Render(const RenderFrame& frame) override;
     std::vector<uint8_t> CaptureScreenPng() const override;
+    bool drawsPictures() const override { return true; }
+    std::vector<uint8_t> DrawPicture(const RenderFrame& frame, const CameraPass& pass) override;
 
     // Drawn over the scene, in the order added, into a screen of w x h pixels.
     using Overlay = std::function<void(GlHud& hud, int width, int height)>;
