@@ -30,6 +30,7 @@
 #include "game/level/monster_source.h"
 #include "game/level/ui_loding.h"
 #include "game/level/ui_scene00.h"
+#include "game/level/ui_scene_pictures.h"
 #include "game/level/ui_scroll_list.h"
 #include "game/monsters/monster.h"
 #include "game/monsters/scene_path.h"
@@ -56,6 +57,7 @@
 #include "game/weapons/bullet_move.h"
 #include "game/weapons/elect.h"
 #include "game/weapons/player_weapons.h"
+#include "game/weapons/sight_weapon_view.h"
 #include "game/weapons/throw_weapons.h"
 #include "game/weapons/ui_page2.h"
 #include "game/weapons/ui_parmater.h"
@@ -91,6 +93,7 @@ void RegisterGameClasses() {
     cv::RegisterClass<ScenePath>();
     cv::RegisterClass<ShowFPS>();
     cv::RegisterClass<SightCameraController>();
+    cv::RegisterClass<SightWeaponView>();
     cv::RegisterClass<ThrowWeapons>();
     cv::RegisterClass<UI_BossPoint>();
     cv::RegisterClass<UI_Box>();
@@ -111,8 +114,9 @@ void RegisterGameClasses() {
     cv::RegisterClass<UI_Radar>();
     cv::RegisterClass<UI_Reload>();
     cv::RegisterClass<UI_Scene00>();
-    cv::RegisterClass<UI_Sounds>();
+    cv::RegisterClass<UI_ScenePictures>();
     cv::RegisterClass<UI_ScrollList>();
+    cv::RegisterClass<UI_Sounds>();
     cv::RegisterClass<UI_SwithActive>();
     cv::RegisterClass<UI_ToggleSwith>();
     cv::RegisterClass<UI_WaveBanner>();

@@ -33,6 +33,11 @@ class RenderBackend {
     virtual std::vector<uint8_t> CaptureScreenPng() const { return {}; }
     // Counts of the last Render (its `seconds` is the render system's to fill).
     virtual RenderStats lastStats() const { return {}; }
+    // Still pictures outside the frame (previews): DrawPicture draws `pass` into its colour
+    // target at once and reads it back, RGBA8 rows from the bottom up. A backend that cannot
+    // (null) says so and returns nothing.
+    virtual bool drawsPictures() const { return false; }
+    virtual std::vector<uint8_t> DrawPicture(const RenderFrame&, const CameraPass&) { return {}; }
 };
 
 class NullRenderBackend : public RenderBackend {

@@ -284,4 +284,17 @@ std::vector<uint8_t> GlRenderBackend::CaptureScreenPng() const {
     return device_.ScreenPng();
 }
 
+// A still picture outside the frame (a preview): one pass into its target, read back at once.
+std::vector<uint8_t> GlRenderBackend::DrawPicture(const RenderFrame& f, const CameraPass& p) {
+    if (!p.target || p.target->format() != RenderTextureFormat::ARGB32) return {};
+    // The poses and particles gathered for the last frame belong to the world on screen.
+    particles_.clear();
+    posed_.clear();
+    DrawPass(f, p);
+    std::vector<uint8_t> px;
+    if (const GlTarget* t = TargetOf(*p.target)) px = t->ReadRgba();
+    targets_.erase(p.target->id());  // read once: its GPU copy goes now
+    return px;
+}
+
 }  // namespace cv

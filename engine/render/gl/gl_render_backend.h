@@ -37,6 +37,8 @@ class GlRenderBackend : public RenderBackend {
     std::vector<uint8_t> CaptureScreenPng() const override;
     // Every draw call of the frame: the passes, lines, particles and overlays.
     RenderStats lastStats() const override { return stats_; }
+    bool drawsPictures() const override { return true; }
+    std::vector<uint8_t> DrawPicture(const RenderFrame& frame, const CameraPass& pass) override;
 
     // Drawn over the scene, in the order added, into a screen of w x h pixels.
     using Overlay = std::function<void(GlHud& hud, int width, int height)>;

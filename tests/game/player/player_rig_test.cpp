@@ -10,6 +10,7 @@
 #include "engine/render/line_renderer.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/text.h"
+#include "game/weapons/sight_weapon_view.h"
 #include "tests/game/weapons/arms_world.h"
 
 namespace game::test {
@@ -57,21 +58,27 @@ TEST_F(PlayerRigTest, PartsAreFoundAndTheFirstWeaponIsCurrent) {
     EXPECT_EQ(cameraRoot->transform()->position(), cv::Vec3(2, 0, 3));
 }
 
-// The sight camera sits inside the player's head: it draws none of the player's own model
-// but the weapons in hand, so the body never covers the first-person view.
-TEST_F(PlayerRigTest, TheSightViewDrawsOnlyTheWeaponsOfThePlayersOwnModel) {
+// The sight camera sits inside the player's head: it draws none of the player's own model, not
+// even the weapons on the body (they sit below the eye and would show as stray blocks), but the
+// copy of the weapon in hand that the sight view holds, and its flash.
+TEST_F(PlayerRigTest, TheSightViewDrawsNoneOfThePlayersOwnModelButItsWeaponCopy) {
     cv::Transform* eye = player->transform()->Find("Body/Camera");
     ASSERT_NE(eye, nullptr);
     auto* cam = eye->GetComponent<cv::Camera>();
+    auto* copy = eye->GetComponent<SightWeaponView>();
     ASSERT_NE(cam, nullptr);
-    int drawn = 0;
+    ASSERT_NE(copy, nullptr);
+    auto draws = [&](int layer) {
+        return ((static_cast<uint32_t>(cam->cullingMask) >> layer) & 1u) != 0;
+    };
+    int guns = 0;
     for (cv::MeshRenderer* r : player->GetComponentsInChildren<cv::MeshRenderer>(true)) {
-        bool weapon = r->GetComponentInParent<Weapon>() != nullptr;
-        bool draws = (static_cast<uint32_t>(cam->cullingMask) >> r->gameObject()->layer) & 1u;
-        EXPECT_EQ(draws, weapon) << r->gameObject()->name;
-        drawn += draws;
+        const bool sightOwn = r->GetComponentInParent<SightWeaponView>() != nullptr;
+        EXPECT_EQ(draws(r->gameObject()->layer), sightOwn) << r->gameObject()->name;
+        guns += r->GetComponentInParent<Weapon>() != nullptr;
     }
-    EXPECT_GE(drawn, 2) << "the guns";
+    EXPECT_GE(guns, 2) << "the guns on the body were looked at";
+    EXPECT_TRUE(draws(copy->_Layer)) << "the copy of the weapon in hand";
 }
 
 TEST_F(PlayerRigTest, HoldingFireShootsReloadsAndSwitches) {

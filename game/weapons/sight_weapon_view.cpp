@@ -1,0 +1,111 @@
+#include "game/weapons/sight_weapon_view.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "engine/core/game_object.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_filter.h"
+#include "engine/render/mesh_renderer.h"
+#include "game/hud/ui_feedback.h"
+#include "game/weapons/player_weapons.h"
+#include "game/weapons/weapon.h"
+
+namespace game {
+
+CV_REGISTER(SightWeaponView, r) {
+    r.Field("_Hold", &SightWeaponView::_Hold);
+    r.Field("_Scale", &SightWeaponView::_Scale);
+    r.Field("_Layer", &SightWeaponView::_Layer);
+    r.Field("_Flash", &SightWeaponView::_Flash);
+}
+
+void SightWeaponView::Start() {
+    _Camera = GetComponent<cv::Camera>();
+    if (_Flash) _Flash->SetActive(false);
+}
+
+void SightWeaponView::Rebuild(Weapon* w) {
+    if (_Model) cv::World::current().DestroyImmediate(_Model.get());
+    _Model = nullptr;
+    _Shown = w;
+    if (!w) return;
+    // A root of its own that follows the camera: under the body, the body's animation pose
+    // would swing it about the body's feet.
+    cv::GameObject* model = cv::World::current().CreateObject("SightWeapon");
+    const float big = std::numeric_limits<float>::max();
+    float front = -big, back = big, top = -big, bottom = big;
+    // The weapon's own mesh parts, posed as on the body relative to the weapon.
+    for (cv::Transform* part : w->transform()->children()) {
+        const cv::MeshFilter* filter = part->gameObject()->GetComponent<cv::MeshFilter>();
+        const cv::MeshRenderer* look = part->gameObject()->GetComponent<cv::MeshRenderer>();
+        if (!filter || !filter->mesh || !look) continue;
+        cv::GameObject* copy =
+            cv::World::current().CreateObject(part->gameObject()->name, model->transform());
+        copy->layer = _Layer;
+        copy->transform()->SetLocalPosition(part->localPosition());
+        copy->transform()->SetLocalRotation(part->localRotation());
+        copy->transform()->SetLocalScale(part->localScale());
+        copy->AddComponent<cv::MeshFilter>()->mesh = filter->mesh;
+        auto* r = copy->AddComponent<cv::MeshRenderer>();
+        r->sharedMaterial = look->sharedMaterial;
+        r->color = look->color;
+        r->castShadows = false;
+        const cv::Mat4 pose =
+            cv::Mat4::TRS(part->localPosition(), part->localRotation(), part->localScale());
+        const cv::Vec3 a = filter->mesh->boundsMin(), b = filter->mesh->boundsMax();
+        for (int i = 0; i < 8; ++i) {
+            const cv::Vec3 p =
+                pose.MultiplyPoint3x4({i & 1 ? b.x : a.x, i & 2 ? b.y : a.y, i & 4 ? b.z : a.z});
+            front = std::max(front, p.z), back = std::min(back, p.z);
+            top = std::max(top, p.y), bottom = std::min(bottom, p.y);
+        }
+    }
+    if (back > front) {  // nothing to draw
+        cv::World::current().DestroyImmediate(model);
+        return;
+    }
+    model->transform()->SetLocalScale({_Scale, _Scale, _Scale});
+    _Back = back * _Scale;
+    _Muzzle = {0, (top + bottom) * 0.5f, front};
+    _Model = model;
+    Follow();
+    if (_Flash) {
+        _Flash->transform()->SetParent(model->transform(), false);
+        _Flash->transform()->SetLocalPosition(_Muzzle + cv::Vec3{0, 0, 0.04f});
+    }
+}
+
+// The rear end at _Hold in the camera's space, so a long barrel reaches into the view.
+void SightWeaponView::Follow() {
+    cv::Transform* m = _Model ? _Model->transform() : nullptr;
+    if (!m) return;
+    m->SetPosition(
+        transform()->localToWorldMatrix().MultiplyPoint3x4(_Hold - cv::Vec3{0, 0, _Back}));
+    m->SetRotation(transform()->rotation());
+}
+
+void SightWeaponView::OnDisable() {
+    if (_Model) _Model->SetActive(false);
+}
+
+void SightWeaponView::LateUpdate() {
+    Weapon* w = PlayerWeapons::_PlayerWeapon.get();
+    if (w != _Shown.get() || (w && !_Model)) {
+        // The flash must outlive the old copy it hangs under.
+        if (_Flash) _Flash->transform()->SetParent(transform(), false);
+        Rebuild(w);
+    }
+    const bool zoomed = _Camera && _Camera->fieldOfView < kZoomedFov;
+    if (_Model) _Model->SetActive(!zoomed);
+    Follow();
+    if (_Flash) {
+        const double since = cv::Time::time() - UI_Feedback::_LastShot;
+        _Flash->SetActive(_Model && !zoomed && UI_Feedback::_LastShot >= 0 &&
+                          since < UI_Feedback::kFlashTime);
+    }
+}
+
+}  // namespace game

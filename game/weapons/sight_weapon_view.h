@@ -1,0 +1,45 @@
+#pragma once
+// The current weapon as the sight view shows it: a copy of the weapon's own meshes held low on
+// the right in front of the sight camera (this component's object), with a muzzle flash at its
+// front end for a moment after each round. Only the picture: shots still leave from the
+// weapon on the body. Hidden while zoomed in, where the weapon would fill the view.
+
+#include "engine/core/component.h"
+#include "engine/core/math.h"
+#include "game/core/engine_types.h"
+
+namespace game {
+
+class Weapon;
+
+class SightWeaponView : public cv::Component {
+    CV_COMPONENT(SightWeaponView)
+  public:
+    // Narrower fields of view than this (degrees) count as zoomed in.
+    static constexpr float kZoomedFov = 30;
+
+    // --- scene data ---
+    cv::Vec3 _Hold{0.12f, -0.08f, 0.3f};  // the copy's rear end, camera space in metres
+    float _Scale = 0.45f;                 // of the copy against the weapon on the body
+    int _Layer = 22;                      // the copy's: one the sight camera draws
+    cv::Ref<cv::GameObject> _Flash;       // shown at the muzzle after each round
+
+    void Start() override;
+    void LateUpdate() override;
+    void OnDisable() override;
+
+    // The copy of the current weapon (null before the first frame or with no weapon).
+    cv::GameObject* model() const { return _Model.get(); }
+
+  private:
+    void Rebuild(Weapon* w);
+    void Follow();
+
+    cv::Ref<Weapon> _Shown;
+    cv::Ref<cv::GameObject> _Model;
+    cv::Ref<cv::Camera> _Camera;
+    cv::Vec3 _Muzzle;  // the copy's front end, in the copy's space
+    float _Back = 0;   // the copy's rear end behind its origin, metres
+};
+
+}  // namespace game
