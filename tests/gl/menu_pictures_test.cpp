@@ -53,9 +53,9 @@ TEST(MenuPictures, EachCardShowsItsOwnLevel) {
                   6)  // the greyest level, Grey Harbour, comes closest: about 9
             << c[0] << ", " << c[1] << ", " << c[2] << ": the bare card, no picture";
     }
-    // Cards 1 to 5 and 9 to 13 are in view. Red Canyon's red (card 10) and Mudflats' brown
-    // (card 3) are not one picture repeated.
-    EXPECT_GT(cards[6][0] - cards[6][2], cards[2][0] - cards[2][2] + 20);
+    // Cards 1 to 10 are in view. Red Canyon's red (card 10) and Mudflats' brown (card 3) are
+    // not one picture repeated.
+    EXPECT_GT(cards[9][0] - cards[9][2], cards[2][0] - cards[2][2] + 20);
     stbi_image_free(px);
     fs::remove_all(dir);
 }
