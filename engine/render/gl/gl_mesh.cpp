@@ -78,13 +78,6 @@ GlMesh::~GlMesh() {
     glDeleteVertexArrays(1, &vao_);
 }
 
-void GlMesh::Draw() const {
-    glBindVertexArray(vao_);
-    glDrawElements(GL_TRIANGLES, count_, GL_UNSIGNED_INT, nullptr);
-    ++GlCounts().drawCalls;
-    GlCounts().triangles += uint64_t(count_ / 3);
-}
-
 void GlMesh::DrawInstances(int count) const {
     if (count <= 0) return;
     glDrawElementsInstanced(GL_TRIANGLES, count_, GL_UNSIGNED_INT, nullptr, count);

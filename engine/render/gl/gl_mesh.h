@@ -29,7 +29,6 @@ class GlMesh {
     GlMesh(const GlMesh&) = delete;
     GlMesh& operator=(const GlMesh&) = delete;
 
-    void Draw() const;
     // Binds the vertex array, so the caller can point the per-instance
     // attributes (4 and up) at its buffer before DrawInstances.
     void Bind() const { glBindVertexArray(vao_); }
