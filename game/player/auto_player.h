@@ -50,7 +50,9 @@ class AutoPlayer : public cv::InputSource {
     static constexpr int kAimFinger = 7, kMoveFinger = 8;
 
     // Prints a progress line every `progressEvery` unscaled seconds (0: never).
-    explicit AutoPlayer(double progressEvery = 0) : progress_every_(progressEvery) {}
+    // `turrets`: also place turrets beside the post when the box holds them.
+    explicit AutoPlayer(double progressEvery = 0, bool turrets = true)
+        : progress_every_(progressEvery), place_turrets_(turrets) {}
 
     void Poll(double now, cv::InputFeed& feed) override;
 
@@ -66,9 +68,13 @@ class AutoPlayer : public cv::InputSource {
     static cv::Vec2 ClearOfPoison(cv::Vec2 dir);
     static std::string StatusLine(const AutoPlayStatus& s);
 
-    // A pad's spot before the gate, where the bot stands to drag it there, and its tries.
+    static constexpr const char* kPad = "Slow01";
+    static constexpr const char* kTurret = "AutoGun";
+
+    // A defence's spot, where the bot stands to drag it there, what goes there, and its tries.
     struct Spot {
         cv::Vec3 at, stand;
+        const char* item = kPad;
         int tries = 0;
     };
 
@@ -80,8 +86,6 @@ class AutoPlayer : public cv::InputSource {
     static constexpr float kFaceDistance = 6;  // a hunted target is met this far before its face
     static constexpr float kLeash = 10;  // farthest it strays from the post to see round cover
 
-    static constexpr const char* kPad = "Slow01";
-
     bool Place(double now, cv::InputFeed& feed);
     void ChooseWeapon(double now, cv::InputFeed& feed);
     void Aim(cv::Vec2 centre, float radius, cv::Vec2 dir, cv::InputFeed& feed);
@@ -89,6 +93,7 @@ class AutoPlayer : public cv::InputSource {
     void Walk(cv::Vec2 dir, cv::InputFeed& feed);
 
     double progress_every_;
+    bool place_turrets_;
     double next_progress_ = 0;
     double next_start_ = 0;
     double next_reload_ = 0;
