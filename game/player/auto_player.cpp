@@ -293,7 +293,8 @@ std::vector<AutoPlayer::Spot> DefenceSpots(cv::Vec3 post, bool turrets) {
 // there), let go, press "UI_Set"; a pad that will not go there is dropped with "UI_Del".
 // True while it is busy.
 bool AutoPlayer::Place(double now, cv::InputFeed& feed) {
-    if (spots_.empty()) spots_ = DefenceSpots(post_, place_turrets_);  // once the level is up
+    if (spots_.empty())
+        spots_ = DefenceSpots(post_, has_post_ && place_turrets_);  // once the level is up
     if (step_ == 0) {
         spot_ = -1;
         for (size_t i = 0; i < spots_.size() && spot_ < 0; ++i)

@@ -5,11 +5,12 @@
 //
 // Its rules, in order, each frame:
 //   1. The finish, failed or dead screen is up: lift every finger; the play is over.
-//   2. No stage running: lift the aim finger; while the money lasts, lay slow pads from the
-//      box on two rows across the way in to the gate (walk near, take one out, drag it to its
-//      spot with the mouse, press set; drop it when it will not fit, twice at most per spot);
-//      then walk back to the post (where the level put the player, beside the end point) and
-//      press "UI_Start" (once a second).
+//   2. No stage running: lift the aim finger; while the money lasts, place defences from the
+//      box: first a turret 3 m to each side of the post (where the level put the player,
+//      beside the end point) while the box holds turrets in stock, then slow pads on two rows
+//      across the way in to the gate (walk near, take one out, drag it to its spot with the
+//      mouse, press set; drop it when it will not fit, twice at most per spot); then walk back
+//      to the post and press "UI_Start" (once a second).
 //   3. Hold the box's second gun while it has rounds, else the first (a tap a second at most).
 //   4. The clip is empty and rounds are left: press "UI_Reload" (twice a second at most).
 //   5. Pick a monster: one within 8 m of the player first, else the one nearest to the end
