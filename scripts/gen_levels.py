@@ -198,6 +198,11 @@ for L in range(9, 18):
 
 
 
+# The normal view's camera beside the player (metres; pitch in degrees below the horizon). A level
+# may give its own as 'view'.
+VIEW = dict(side=0, height=15, back=10, pitch=42)
+
+
 def box(name, tag, layer, pos, scale, color, walkable=True):
     o = {'name': name, 'tag': tag, 'layer': layer, 'position': pos, 'scale': scale, 'components': [
         {'type': 'BoxCollider', 'walkable': walkable}, {'type': 'MeshFilter', 'mesh': 'box'},
@@ -320,7 +325,11 @@ def build(l):
         player = [4, 0, l['corridor']['z1'] + 4]  # in front of the gap, not inside a wall
     objs.append({'template': 'Prefabs/Players/Player01', 'position': player, 'rotation': [0, -30, 0], 'overrides': {
         'Body': {'components': {'PlayerWeapons': {'_UI_Shock': {'ref': 'Canvas/UI_Left/UI_Shock'}}}}}})
-    objs.append({'template': 'Prefabs/Players/CameraRoot', 'position': player})
+    # The normal view: high and flat enough that the field the monsters cross above the player
+    # is in the picture, not only the last metres before the gate.
+    view = l.get('view', VIEW)
+    objs.append({'template': 'Prefabs/Players/CameraRoot', 'position': player, 'overrides': {
+        'MainCamera': {'position': [view['side'], view['height'], -view['back']], 'rotation': [view['pitch'], 0, 0]}}})
     objs.append({'template': 'Prefabs/UI/HUD', 'overrides': {
         '': {'components': {'UI_Canvas': {'StartPos': [{'ref': 'StartPos%d' % i} for i in range(n)],
                                           'EndPos': [{'ref': 'EndPoint'}]}}},
