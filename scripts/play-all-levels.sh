@@ -8,11 +8,14 @@ difficulty="${1:-1}"
 bin="${2:-build/release/bin/cindervault}"
 data="$(mktemp -d)"
 trap 'rm -rf "$data"' EXIT
-# The menu first, as a player would open the game: it hands out the starter items.
-"$bin" --headless --data-dir "$data" --scene 1 --seconds 1 >/dev/null
+# Before each level the menu, as a player would go back to it, with a tap on the upgrades
+# page: opening it hands out the starter items and whatever the stars won so far unlock.
+menu="$data/menu.jsonl"
+echo '{"t": 0.2, "tap": "UI_ToUpgrades"}' >"$menu"
 printf '%-6s %-9s %-8s %5s %5s %5s %6s %8s %7s %7s\n' \
     level name outcome stars kills lives money sim_s wall_s ratio
 for scene in $(seq 2 17); do
+    "$bin" --headless --data-dir "$data" --scene 1 --seconds 1 --input "$menu" >/dev/null
     line="$("$bin" --headless --data-dir "$data" --scene "$scene" --seed 1 --fixed-dt 0.02 \
         --autoplay "$difficulty" 2>/dev/null | grep '^autoplay: level=' | tail -1)" || true
     if [ -z "$line" ]; then

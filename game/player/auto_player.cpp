@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <string_view>
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -244,10 +245,21 @@ bool PlacedAt(cv::Vec3 spot) {
     return false;
 }
 
+// The box holds the item, the money pays for it and, for a stocked one, some are left.
+bool CanTakeOut(const char* item) {
+    const int slot = SlotOf(item);
+    const cv::GameObject* tpl = slot >= 0 ? UI_Box::_PutsPrefabs[size_t(slot)].get() : nullptr;
+    const PutObject* put = tpl ? tpl->GetComponent<PutObject>() : nullptr;
+    if (!put || MonsterSource::_Money < put->_Price) return false;
+    return std::string_view(item) != AutoPlayer::kTurret || UI_Box::AutoGunNum > 0;
+}
+
 // Where the pads go: two rows of three across the way in, in front of the gate (the way in
 // faces the start points); each with where to stand to drag it there: 7 m to its side, so
 // the spot is on the screen beside the player, clear of the buttons that follow a held pad.
-std::vector<AutoPlayer::Spot> PadSpots() {
+// First come the turrets, one 3 m to each side of the post, each dragged from 4 m past the
+// post on the other side; a turret turns its own head, so it faces the way it lands.
+std::vector<AutoPlayer::Spot> DefenceSpots(cv::Vec3 post, bool turrets) {
     const cv::Vec3 end = MonsterSource::_EndPos;
     cv::Vec3 starts;
     int n = 0;
@@ -258,12 +270,18 @@ std::vector<AutoPlayer::Spot> PadSpots() {
     if (front.Length() <= 0) return {};
     front = front.Normalized();
     const cv::Vec2 across{front.y, -front.x};
+    auto at = [](cv::Vec2 p) { return cv::Vec3{p.x, 0, p.y}; };
     std::vector<AutoPlayer::Spot> spots;
+    const cv::Vec2 base{post.x, post.z};
+    if (turrets)
+        for (float side : {1.0f, -1.0f})
+            spots.push_back({at(base + across * (3 * side)), at(base - across * (4 * side)),
+                             AutoPlayer::kTurret});
     for (float row : {5.5f, 9.5f})
         for (float x : {0.0f, -3.8f, 3.8f}) {
             const cv::Vec2 p = cv::Vec2{end.x, end.z} + front * row + across * x;
             const cv::Vec2 stand = p + across * (x < 0 ? -7.0f : 7.0f);
-            spots.push_back({{p.x, 0, p.y}, {stand.x, 0, stand.y}, 0});
+            spots.push_back({at(p), at(stand), AutoPlayer::kPad});
         }
     return spots;
 }
@@ -275,18 +293,17 @@ std::vector<AutoPlayer::Spot> PadSpots() {
 // there), let go, press "UI_Set"; a pad that will not go there is dropped with "UI_Del".
 // True while it is busy.
 bool AutoPlayer::Place(double now, cv::InputFeed& feed) {
-    if (spots_.empty()) spots_ = PadSpots();  // once the level is up
-    const int slot = SlotOf(kPad);
+    if (spots_.empty())
+        spots_ = DefenceSpots(post_, has_post_ && place_turrets_);  // once the level is up
     if (step_ == 0) {
-        const cv::GameObject* tpl = slot >= 0 ? UI_Box::_PutsPrefabs[size_t(slot)].get() : nullptr;
-        const PutObject* put = tpl ? tpl->GetComponent<PutObject>() : nullptr;
-        if (!put || MonsterSource::_Money < put->_Price) return false;
         spot_ = -1;
         for (size_t i = 0; i < spots_.size() && spot_ < 0; ++i)
-            if (spots_[i].tries < 2 && !PlacedAt(spots_[i].at)) spot_ = int(i);
+            if (spots_[i].tries < 2 && !PlacedAt(spots_[i].at) && CanTakeOut(spots_[i].item))
+                spot_ = int(i);
         if (spot_ < 0) return false;
         step_ = 1, step_until_ = now + 10;
     }
+    const int slot = SlotOf(spots_[size_t(spot_)].item);
     Spot& spot = spots_[size_t(spot_)];
     const cv::Vec3 me = PlayerController::_PlayerPos;
     const cv::Camera* cam = cv::Camera::main();

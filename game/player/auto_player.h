@@ -5,11 +5,12 @@
 //
 // Its rules, in order, each frame:
 //   1. The finish, failed or dead screen is up: lift every finger; the play is over.
-//   2. No stage running: lift the aim finger; while the money lasts, lay slow pads from the
-//      box on two rows across the way in to the gate (walk near, take one out, drag it to its
-//      spot with the mouse, press set; drop it when it will not fit, twice at most per spot);
-//      then walk back to the post (where the level put the player, beside the end point) and
-//      press "UI_Start" (once a second).
+//   2. No stage running: lift the aim finger; while the money lasts, place defences from the
+//      box: first a turret 3 m to each side of the post (where the level put the player,
+//      beside the end point) while the box holds turrets in stock, then slow pads on two rows
+//      across the way in to the gate (walk near, take one out, drag it to its spot with the
+//      mouse, press set; drop it when it will not fit, twice at most per spot); then walk back
+//      to the post and press "UI_Start" (once a second).
 //   3. Hold the box's second gun while it has rounds, else the first (a tap a second at most).
 //   4. The clip is empty and rounds are left: press "UI_Reload" (twice a second at most).
 //   5. Pick a monster: one within 8 m of the player first, else the one nearest to the end
@@ -50,7 +51,9 @@ class AutoPlayer : public cv::InputSource {
     static constexpr int kAimFinger = 7, kMoveFinger = 8;
 
     // Prints a progress line every `progressEvery` unscaled seconds (0: never).
-    explicit AutoPlayer(double progressEvery = 0) : progress_every_(progressEvery) {}
+    // `turrets`: also place turrets beside the post when the box holds them.
+    explicit AutoPlayer(double progressEvery = 0, bool turrets = true)
+        : progress_every_(progressEvery), place_turrets_(turrets) {}
 
     void Poll(double now, cv::InputFeed& feed) override;
 
@@ -66,9 +69,13 @@ class AutoPlayer : public cv::InputSource {
     static cv::Vec2 ClearOfPoison(cv::Vec2 dir);
     static std::string StatusLine(const AutoPlayStatus& s);
 
-    // A pad's spot before the gate, where the bot stands to drag it there, and its tries.
+    static constexpr const char* kPad = "Slow01";
+    static constexpr const char* kTurret = "AutoGun";
+
+    // A defence's spot, where the bot stands to drag it there, what goes there, and its tries.
     struct Spot {
         cv::Vec3 at, stand;
+        const char* item = kPad;
         int tries = 0;
     };
 
@@ -80,8 +87,6 @@ class AutoPlayer : public cv::InputSource {
     static constexpr float kFaceDistance = 6;  // a hunted target is met this far before its face
     static constexpr float kLeash = 10;  // farthest it strays from the post to see round cover
 
-    static constexpr const char* kPad = "Slow01";
-
     bool Place(double now, cv::InputFeed& feed);
     void ChooseWeapon(double now, cv::InputFeed& feed);
     void Aim(cv::Vec2 centre, float radius, cv::Vec2 dir, cv::InputFeed& feed);
@@ -89,6 +94,7 @@ class AutoPlayer : public cv::InputSource {
     void Walk(cv::Vec2 dir, cv::InputFeed& feed);
 
     double progress_every_;
+    bool place_turrets_;
     double next_progress_ = 0;
     double next_start_ = 0;
     double next_reload_ = 0;

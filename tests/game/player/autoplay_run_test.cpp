@@ -60,6 +60,33 @@ TEST_F(AutoplayRun, ClearsTheFirstLevelTheSameWayForOneSeed) {
         << "the same seed, the same play";
 }
 
+TEST_F(AutoplayRun, PlacesOwnedTurretsFromTheBoxBeforeTheFirstStage) {
+    // The upgrades page, opened in the menu, unlocks the turret at four stars; the bot then
+    // takes two out of the box and sets them beside its post before it starts a stage.
+    std::ofstream(dir / "menu.jsonl") << R"({"t": 0.2, "tap": "UI_ToUpgrades"})"
+                                      << "\n";
+    const struct { int stars, turrets; } cases[] = {{4, 2}, {3, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.stars) + " stars");
+        const fs::path data = dir / std::to_string(c.stars);
+        cvtest::GameRun menu = cvtest::RunGame(
+            "--headless --scene 1 --seconds 1 --set-pref GlobleStars=" + std::to_string(c.stars) +
+            " --input " + (dir / "menu.jsonl").string() + " --data-dir " + data.string());
+        ASSERT_EQ(menu.code, 0) << menu.out;
+        cvtest::GameRun r = cvtest::RunGame(
+            "--headless --scene 2 --seed 5 --fixed-dt 0.05 --autoplay 1 --seconds 20 "
+            "--data-dir " +
+            data.string() + " --dump-state " + (data / "dump.json").string());
+        ASSERT_EQ(r.code, 0) << r.out;
+        const cv::Json game = cv::Json::parse(Read(data / "dump.json"))["game"];
+        EXPECT_EQ(game["MonsterNum"], 0) << "no stage started yet";
+        int turrets = 0;
+        for (const cv::Json& p : game["_Palisade1Transforms"]) turrets += p["name"] == "AutoGun";
+        EXPECT_EQ(turrets, c.turrets);
+        EXPECT_EQ(game["AutoGunNum"], 3 - c.turrets) << "taken from the box's stock";
+    }
+}
+
 TEST_F(AutoplayRun, TheFastForwardButtonCyclesItsSpeeds) {
     std::ofstream(dir / "script.jsonl") << R"({"t": 0.2, "tap": "UI_FastForward"})"
                                         << "\n"
