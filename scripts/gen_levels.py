@@ -100,7 +100,7 @@ LEVELS = [
     dict(index=8, name='Level08', title='Brood Marsh', new='the Brood (kind 8): a boss that costs five lives at the gate; a poison marsh',
          ground='#48603e', wall='#2f4028', rock='#5a6e4c', fog=[0.4, 0.5, 0.38], fogRange=[15, 95],
          light=dict(rot=[60, 30, 0], intensity=0.9, color=[0.85, 1.0, 0.8]), half=46,
-         lives=16, money=3000, end=[0, -38],
+         lives=20, money=3000, end=[0, -38],
          routes=[[[-34, 34], [-30, 8], [-10, -14]], [[34, 34], [28, 6], [10, -14]]],
          rocks=[[0, 8, 12, 3, 3], [-18, 22, 3, 2, 6], [18, 22, 3, 2, 6]],
          zones=[dict(tag='Du', at=[-16, -26], size=[10, 8], color='#6aa03a'), dict(tag='Slow', at=[-30, 8], size=[8, 10], color='#3a4a2a')],
