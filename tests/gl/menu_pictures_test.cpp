@@ -49,12 +49,11 @@ TEST(MenuPictures, EachCardShowsItsOwnLevel) {
     for (size_t i = 0; i < cards.size(); ++i) {
         SCOPED_TRACE("card " + std::to_string(i + 1));
         const auto& c = cards[i];
-        EXPECT_GT(std::abs(c[0] - bare[0]) + std::abs(c[1] - bare[1]) + std::abs(c[2] - bare[2]),
-                  6)  // the greyest level, Grey Harbour, comes closest: about 9
+        EXPECT_GT(std::abs(c[0] - bare[0]) + std::abs(c[1] - bare[1]) + std::abs(c[2] - bare[2]), 6)
             << c[0] << ", " << c[1] << ", " << c[2] << ": the bare card, no picture";
     }
-    // Cards 1 to 10 are in view. Red Canyon's red (card 10) and Mudflats' brown (card 3) are
-    // not one picture repeated.
+    // Cards 1 to 10 are in view, in reading order. Red Canyon's red (card 10) and Mudflats'
+    // brown (card 3) are not one picture repeated.
     EXPECT_GT(cards[9][0] - cards[9][2], cards[2][0] - cards[2][2] + 20);
     stbi_image_free(px);
     fs::remove_all(dir);
