@@ -362,49 +362,56 @@ class BareLibraries {
     double frames_ = 0, rays_ = 0, moves_ = 0;
 };
 
-// Frames 2 s after a wave of range(0) spawned with the live cap at range(1): the peak the game
-// allows is 100 with a cap of 50 (51 live, 49 held back).
+// Frames 2.5 s after a wave of range(0) spawned with the live cap at range(1) and range(2) turrets
+// placed: the peak the game allows is 100 with a cap of 50 (51 live, 49 held back) and three
+// turrets. Then as many frames again, each followed by the bare libraries doing its work
+// (BareLibraries), timed apart: engine / bare is taken from those.
 void BM_PeakFrame(benchmark::State& state) {
     game::MonsterSource::liveCap = static_cast<size_t>(state.range(1));
     LevelRun run(true, static_cast<int>(state.range(0)));
-    run.PlaceTurrets(3);
+    run.PlaceTurrets(static_cast<int>(state.range(2)));
     run.Run(2.5f);
-    BareLibraries bare(*run.world);
-    cv::phys::BulletWorld& bullet = run.world->GetSystem<cv::PhysicsSystem>()->bullet();
-    std::vector<BareLibraries::RayQuery> rays;
     long live = 0, frames = 0;
-    double engineCpu = 0, bareCpu = 0;
+    const double c0 = CpuSeconds();
     for (auto _ : state) {
-        bullet.SetRayLog(&rays);
-        const double c0 = CpuSeconds();
         run.world->Step(kDt);
-        engineCpu += CpuSeconds() - c0;
-        state.PauseTiming();
-        bullet.SetRayLog(nullptr);
-        bareCpu += bare.Follow(rays, kDt);
-        rays.clear();
-        state.ResumeTiming();
         live += static_cast<long>(game::MonsterSource::_Monsters.size());
         ++frames;
     }
-    const double bareUs = bareCpu / double(frames) * 1e6;
-    const double frameUs = engineCpu / double(frames) * 1e6;
+    const double frameUs = (CpuSeconds() - c0) / double(frames) * 1e6;
+    // The next frames again, each followed by the bare libraries doing its work. They share
+    // the caches, so the ratio comes from these frames alone.
+    BareLibraries bare(*run.world);
+    cv::phys::BulletWorld& bullet = run.world->GetSystem<cv::PhysicsSystem>()->bullet();
+    std::vector<BareLibraries::RayQuery> rays;
+    double engineCpu = 0, bareCpu = 0;
+    for (long f = 0; f < frames; ++f) {
+        bullet.SetRayLog(&rays);
+        const double e0 = CpuSeconds();
+        run.world->Step(kDt);
+        engineCpu += CpuSeconds() - e0;
+        bullet.SetRayLog(nullptr);
+        bareCpu += bare.Follow(rays, kDt);
+        rays.clear();
+    }
     const double liveAvg = double(live) / double(frames);
     state.counters["live"] = liveAvg;
     state.counters["held"] = double(game::MonsterSource::_HidMonsters.size());
     state.counters["cpu_us_per_live"] = liveAvg > 0 ? frameUs / liveAvg : 0;
     state.counters["cpu_us"] = frameUs;
-    state.counters["bare_cpu_us"] = bareUs;
-    state.counters["engine_over_bare"] = frameUs / bareUs;
+    state.counters["beside_cpu_us"] = engineCpu / double(frames) * 1e6;
+    state.counters["bare_cpu_us"] = bareCpu / double(frames) * 1e6;
+    state.counters["engine_over_bare"] = engineCpu / bareCpu;
     state.counters["rays"] = bare.RaysPerFrame();
     state.counters["moved"] = bare.MovesPerFrame();
     state.counters["bullet_objects"] = double(bare.objects());
     state.counters["agents"] = bare.agents();
 }
 BENCHMARK(BM_PeakFrame)
-    ->Args({100, 50})
-    ->Args({200, 199})
-    ->Args({500, 499})
+    ->Args({100, 50, 0})
+    ->Args({100, 50, 3})
+    ->Args({200, 199, 0})
+    ->Args({500, 499, 0})
     ->Iterations(200)
     ->Unit(benchmark::kMicrosecond);
 

@@ -88,6 +88,9 @@ class Component : public Object {
     friend class World;
     static constexpr uint8_t kTriggerStay = 1, kCollisionStay = 2;
     uint8_t empty_stays_ = 0;
+    // Ever given a routine or an invoke: only such a component's are looked for when it goes.
+    bool had_routine_ = false;
+    bool had_invoke_ = false;
     // The frame hooks' own empty bodies say so: the world then passes over every
     // object of a class that leaves a hook empty.
     void NoHook() { empty_hook_ran_ = this; }

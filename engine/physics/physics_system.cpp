@@ -255,7 +255,8 @@ void PhysicsSystem::Remove(Rigidbody* r) {
 Rigidbody* PhysicsSystem::FindBody(const Collider* c) const {
     for (Transform* t = c->transform(); t; t = t->parent())
         for (auto& comp : t->gameObject()->components())
-            if (auto* r = dynamic_cast<Rigidbody*>(comp.get()); r && r->system_ == this && r->body_)
+            if (auto* r = GameObject::As<Rigidbody>(comp.get());
+                r && r->system_ == this && r->body_)
                 return r;
     return nullptr;
 }
