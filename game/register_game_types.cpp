@@ -17,11 +17,14 @@
 #include "game/defences/scene_act.h"
 #include "game/defences/ui_box.h"
 #include "game/hud/ui_canvas.h"
+#include "game/hud/ui_click_sound.h"
 #include "game/hud/ui_desktop_settings.h"
 #include "game/hud/ui_fast_forward.h"
 #include "game/hud/ui_feedback.h"
+#include "game/hud/ui_music.h"
 #include "game/hud/ui_pause_panel.h"
 #include "game/hud/ui_radar.h"
+#include "game/hud/ui_sounds.h"
 #include "game/hud/ui_wave_banner.h"
 #include "game/level/kill_all_monters.h"
 #include "game/level/monster_source.h"
@@ -92,11 +95,13 @@ void RegisterGameClasses() {
     cv::RegisterClass<UI_BossPoint>();
     cv::RegisterClass<UI_Box>();
     cv::RegisterClass<UI_Canvas>();
+    cv::RegisterClass<UI_ClickSound>();
     cv::RegisterClass<UI_DesktopSettings>();
     cv::RegisterClass<UI_FastForward>();
     cv::RegisterClass<UI_Feedback>();
     cv::RegisterClass<UI_Fire>();
     cv::RegisterClass<UI_Loding>();
+    cv::RegisterClass<UI_Music>();
     cv::RegisterClass<UI_Page2>();
     cv::RegisterClass<UI_page3>();
     cv::RegisterClass<UI_Parmater>();
@@ -106,6 +111,7 @@ void RegisterGameClasses() {
     cv::RegisterClass<UI_Radar>();
     cv::RegisterClass<UI_Reload>();
     cv::RegisterClass<UI_Scene00>();
+    cv::RegisterClass<UI_Sounds>();
     cv::RegisterClass<UI_ScrollList>();
     cv::RegisterClass<UI_SwithActive>();
     cv::RegisterClass<UI_ToggleSwith>();

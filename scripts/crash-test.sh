@@ -4,8 +4,11 @@
 # committed value went backwards. The kills cycle through three moments:
 #   creation  a fresh data folder, killed within 300 ms of the start (store being made)
 #   load      the long-lived folder, killed within 1.5 s (loading and level scene loads)
-#   play      the long-lived folder, killed 1-6 s into a level played by a script that
-#             starts the level and kills every monster each half second (money, kills)
+#   play      the long-lived folder, killed 1-6 s into play
+# The script plays the level over and over: it presses start at every stage break, kills
+# every monster each half second and restarts from the finish screen, so a level ends (and
+# commits "KillMonsters" and "GlobleMoney") every few simulated seconds, many times inside
+# each kill window; kills land in play, in the level end's writes and in the reloads.
 # Usage: scripts/crash-test.sh [KILLS] (default 30). Prints the counts; exit 1 on any fault.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,18 +21,22 @@ trap 'rm -rf "$tmp"' EXIT
 command -v sqlite3 >/dev/null || { echo "crash-test: needs the sqlite3 tool" >&2; exit 2; }
 
 script=$tmp/play.jsonl
-{
-  echo '{"t": 0.5, "tap": "UI_Start"}'
-  for i in $(seq 1 400); do
-    printf '{"t": %s, "send": {"component": "MonsterSource", "message": "KillAllMonsters"}}\n' \
-      "$(awk -v i="$i" 'BEGIN { printf "%.2f", 0.5 + i * 0.5 }')"
-  done
-} >"$script"
+# 2000 simulated seconds: more than a kill window holds even on an idle machine.
+awk 'BEGIN {
+  for (i = 0; i < 4000; i++) {
+    t = 0.5 + i * 0.5
+    printf "{\"t\": %.2f, \"tap\": \"UI_Start\"}\n", t
+    printf "{\"t\": %.2f, \"send\": {\"component\": \"MonsterSource\", \"message\": \"KillAllMonsters\"}}\n", t + 0.25
+    if (i % 2 == 1) printf "{\"t\": %.2f, \"tap\": \"UI_FinishRestart\"}\n", t + 0.3
+  }
+}' >"$script"
 
 # The keys that only grow in this run: the harness's own counter and the game's totals.
 monotone="CrashTestRun KillMonsters GlobleMoney GlobleStars"
 declare -A last=()
 killed=0 intact=0 damaged=0 lost=0 refused=0 nostore=0 exited=0 run=0
+# Kills of a run that had committed game values (its level ends) before it died.
+after_commit=0
 declare -A by_phase=([creation]=0 [load]=0 [play]=0)
 
 # Reads the store as the kill left it: a copy of the file and its journal, so the check
@@ -55,6 +62,9 @@ check_store() {
   fi
   intact=$((intact + 1))
   [ "$tracked" = 1 ] || return 0
+  local kills_now
+  kills_now=$(sqlite3 "$tmp/copy/prefs.sqlite3" "SELECT value FROM prefs WHERE key = 'KillMonsters'" 2>/dev/null || true)
+  if [ "${kills_now:-0}" -gt "${last[KillMonsters]:-0}" ]; then after_commit=$((after_commit + 1)); fi
   for k in $monotone; do
     local v
     v=$(sqlite3 "$tmp/copy/prefs.sqlite3" "SELECT value FROM prefs WHERE key = '$k'" 2>/dev/null || true)
@@ -98,5 +108,6 @@ echo "crash-test: $killed kills (creation ${by_phase[creation]}, load ${by_phase
   "play ${by_phase[play]}), $exited runs ended on their own"
 echo "crash-test: stores intact $intact, not yet made $nostore, damaged $damaged," \
   "refused $refused, values gone back $lost"
+echo "crash-test: load and play kills after the run had committed game values: $after_commit"
 echo "crash-test: last committed: $(for k in $monotone; do printf '%s=%s ' "$k" "${last[$k]:-0}"; done)"
 [ "$damaged" -eq 0 ] && [ "$refused" -eq 0 ] && [ "$lost" -eq 0 ] && [ "$exited" -eq 0 ]

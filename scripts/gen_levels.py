@@ -100,7 +100,7 @@ LEVELS = [
     dict(index=8, name='Level08', title='Brood Marsh', new='the Brood (kind 8): a boss that costs five lives at the gate; a poison marsh',
          ground='#48603e', wall='#2f4028', rock='#5a6e4c', fog=[0.4, 0.5, 0.38], fogRange=[15, 95],
          light=dict(rot=[60, 30, 0], intensity=0.9, color=[0.85, 1.0, 0.8]), half=46,
-         lives=16, money=3000, end=[0, -38],
+         lives=20, money=3000, end=[0, -38],
          routes=[[[-34, 34], [-30, 8], [-10, -14]], [[34, 34], [28, 6], [10, -14]]],
          rocks=[[0, 8, 12, 3, 3], [-18, 22, 3, 2, 6], [18, 22, 3, 2, 6]],
          zones=[dict(tag='Du', at=[-16, -26], size=[10, 8], color='#6aa03a'), dict(tag='Slow', at=[-30, 8], size=[8, 10], color='#3a4a2a')],
@@ -196,6 +196,11 @@ def later(L):
 for L in range(9, 18):
     LEVELS.append(later(L))
 
+
+
+# The normal view's camera beside the player (metres; pitch in degrees below the horizon). A level
+# may give its own as 'view'.
+VIEW = dict(side=0, height=15, back=10, pitch=42)
 
 
 def box(name, tag, layer, pos, scale, color, walkable=True):
@@ -320,7 +325,11 @@ def build(l):
         player = [4, 0, l['corridor']['z1'] + 4]  # in front of the gap, not inside a wall
     objs.append({'template': 'Prefabs/Players/Player01', 'position': player, 'rotation': [0, -30, 0], 'overrides': {
         'Body': {'components': {'PlayerWeapons': {'_UI_Shock': {'ref': 'Canvas/UI_Left/UI_Shock'}}}}}})
-    objs.append({'template': 'Prefabs/Players/CameraRoot', 'position': player})
+    # The normal view: high and flat enough that the field the monsters cross above the player
+    # is in the picture, not only the last metres before the gate.
+    view = l.get('view', VIEW)
+    objs.append({'template': 'Prefabs/Players/CameraRoot', 'position': player, 'overrides': {
+        'MainCamera': {'position': [view['side'], view['height'], -view['back']], 'rotation': [view['pitch'], 0, 0]}}})
     objs.append({'template': 'Prefabs/UI/HUD', 'overrides': {
         '': {'components': {'UI_Canvas': {'StartPos': [{'ref': 'StartPos%d' % i} for i in range(n)],
                                           'EndPos': [{'ref': 'EndPoint'}]}}},

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# A long headless run of the endless mode on the first level, started and kept going by a
-# script (it starts the level and kills every monster each half second, so the stages keep
-# coming). The optimised build plays SIMULATED-SECONDS (default 3600) and logs each frame's
+# A long headless run of the endless mode on the first level, kept going by a script: it
+# presses start at every stage break, kills every monster each half second and restarts from
+# the finish screen when the schedule is used up, so stages and scene loads keep coming all
+# the run long. The optimised build plays SIMULATED-SECONDS (default 3600) and logs each frame's
 # wall time and its resident memory; this prints the memory slope after the warm-up (the
 # first fifth) and the p99 frame time. Then the dev build (ASan) plays a shorter stretch
 # (SOAK_LEAK_SECONDS, default 120) with leak checking on: its leak report must be empty, with
@@ -22,9 +23,11 @@ cmake --build --preset dev --target cindervault >/dev/null
 
 script=$tmp/endless.jsonl
 awk -v secs="$secs" 'BEGIN {
-  print "{\"t\": 0.5, \"tap\": \"UI_Start\"}"
-  for (t = 1; t < secs; t += 0.5)
-    printf "{\"t\": %.1f, \"send\": {\"component\": \"MonsterSource\", \"message\": \"KillAllMonsters\"}}\n", t
+  for (t = 0.5; t < secs; t += 0.5) {
+    printf "{\"t\": %.2f, \"tap\": \"UI_Start\"}\n", t
+    printf "{\"t\": %.2f, \"send\": {\"component\": \"MonsterSource\", \"message\": \"KillAllMonsters\"}}\n", t + 0.25
+    printf "{\"t\": %.2f, \"tap\": \"UI_FinishRestart\"}\n", t + 0.3
+  }
 }' >"$script"
 
 dt=0.02
@@ -36,6 +39,7 @@ build/release/bin/cindervault "${args[@]}" --seconds "$secs" --data-dir "$tmp/re
   --frame-log "$tmp/frames.txt" --dump-state "$tmp/dump.json" >"$tmp/release.log" 2>&1 || {
   echo "soak: the run failed:" >&2; tail -5 "$tmp/release.log" >&2; exit 1; }
 stage=$(grep -oP '"MonsterNum":\s*\K\d+' "$tmp/dump.json" | head -1 || true)
+rounds=$(grep -c 'level end:' "$tmp/release.log" || true)
 
 frames=$(wc -l <"$tmp/frames.txt")
 warm=$((frames / 5))
@@ -44,13 +48,14 @@ tail -n +"$((warm + 1))" "$tmp/frames.txt" | cut -d' ' -f2 | sort -n >"$tmp/time
 n=$(wc -l <"$tmp/times.txt")
 p50=$(sed -n "$(((n + 1) / 2))p" "$tmp/times.txt")
 p99=$(sed -n "$(((n * 99 + 99) / 100))p" "$tmp/times.txt")
-awk -v dt="$dt" -v warm="$warm" -v max="$max_slope" -v stage="${stage:-?}" -v frames="$frames" \
+awk -v dt="$dt" -v warm="$warm" -v max="$max_slope" -v stage="${stage:-?}" -v rounds="${rounds:-0}" -v frames="$frames" \
   -v p50="$p50" -v p99="$p99" '
   NF >= 3 && $3 > 0 && $1 >= warm { t = $1 * dt; k++; sx += t; sy += $3; sxx += t * t; sxy += t * $3
                                     if (k == 1) first = $3; last = $3 }
   END {
     slope = (k > 1 && k * sxx - sx * sx > 0) ? (k * sxy - sx * sy) / (k * sxx - sx * sx) * 3600 : 0
-    printf "soak: %d frames (%.0f simulated s), endless stage reached %s\n", frames, frames * dt, stage
+    printf "soak: %d frames (%.0f simulated s), the endless schedule played through %d times" \
+      ", stage %s at the end\n", frames, frames * dt, rounds, stage
     printf "soak: resident memory %d KiB after warm-up, %d KiB at the end\n", first, last
     printf "soak: RSS slope after warm-up %.1f KiB per simulated hour (limit %d)\n", slope, max
     printf "soak: frame time p50 %.2f ms, p99 %.2f ms\n", p50 / 1000, p99 / 1000

@@ -11,9 +11,9 @@ namespace cv {
 namespace {
 struct State {
     std::mutex mutex;
+    // Readers copy what they need from a section, so a reload frees the old document
+    // (keeping each one alive grew without bound when the root changed often).
     std::unique_ptr<Json> doc;
-    // Earlier documents are kept alive: a module may still hold a section.
-    std::vector<std::unique_ptr<Json>> old;
 };
 State& state() {
     static State s;
@@ -49,7 +49,7 @@ const Json& Settings::Section(std::string_view name) {
 void Settings::Reload() {
     State& s = state();
     std::lock_guard lock(s.mutex);
-    if (s.doc) s.old.push_back(std::move(s.doc));
+    s.doc.reset();
 }
 
 }  // namespace cv

@@ -96,6 +96,14 @@ bool AudioSource::isPlaying() const {
     return false;
 }
 
+std::vector<std::string> AudioSource::Sounding() const {
+    std::vector<std::string> out;
+    if (MainLive() && main_.isPlaying()) out.push_back(playing_->path());
+    for (const Shot& s : shots_)
+        if (s.clock.isPlaying()) out.push_back(s.clip->path());
+    return out;
+}
+
 float AudioSource::gain() const {
     if (mute) return 0.0f;
     float g = Clamp01(volume);

@@ -50,6 +50,8 @@ class AudioSource : public Component {
     double time() const { return main_.time(); }
     void SetTime(double seconds) { main_.SetTime(seconds); }
     int oneShotCount() const { return static_cast<int>(shots_.size()); }
+    // Resource paths of what sounds now: the clip first, then the one-shots, oldest first.
+    std::vector<std::string> Sounding() const;
     // volume x the mixer group's gain; 0 when muted.
     float gain() const;
 

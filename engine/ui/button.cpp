@@ -9,7 +9,9 @@ CV_REGISTER(Button, r) {
 }
 
 void Button::Press() {
-    if (IsInteractable()) onClick.Invoke();
+    if (!IsInteractable()) return;
+    NoteClick();  // first: a binding may end the scene
+    onClick.Invoke();
 }
 
 }  // namespace cv

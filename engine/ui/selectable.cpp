@@ -6,6 +6,24 @@
 
 namespace cv {
 
+namespace {
+uint64_t clicks = 0;
+Ref<Selectable> last_clicked;
+}  // namespace
+
+uint64_t Selectable::clickCount() {
+    return clicks;
+}
+
+Selectable* Selectable::lastClicked() {
+    return last_clicked.get();
+}
+
+void Selectable::NoteClick() {
+    ++clicks;
+    last_clicked = this;
+}
+
 void FieldCodec<UiDirection>::Read(const Json& j, UiDirection& v, const LoadContext& c) {
     if (j.is_number_integer() && j.get<int>() >= 0 && j.get<int>() <= 3) {
         v = static_cast<UiDirection>(j.get<int>());

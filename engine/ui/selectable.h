@@ -3,6 +3,8 @@
 // bars. A widget that is not interactable (or not active and enabled) ignores
 // pointers but still blocks them.
 
+#include <cstdint>
+
 #include "engine/core/component.h"
 #include "engine/core/reflection.h"
 #include "engine/ui/graphic.h"
@@ -32,7 +34,15 @@ class Selectable : public Component {
     Graphic* graphic() const;
     Image* image() const;
 
+    // Clicks taken by buttons and toggles since the app started, and the latest one's widget
+    // (null once it is gone): a listener compares the count between frames, e.g. to click.
+    static uint64_t clickCount();
+    static Selectable* lastClicked();
+
   protected:
+    // A click was taken (the widget was interactable).
+    void NoteClick();
+
     // The share 0..1 along `dir` of a screen point in the widget's rectangle.
     float ShareAlong(Vec2 screen, UiDirection dir) const;
     // Puts a fill (anchored from the start) and a handle at `share` along `dir`.

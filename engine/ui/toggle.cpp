@@ -26,7 +26,9 @@ void Toggle::SetIsOn(bool on) {
 }
 
 void Toggle::OnPointerClick(const PointerEventData&) {
-    if (IsInteractable()) SetIsOn(!isOn);
+    if (!IsInteractable()) return;
+    NoteClick();
+    SetIsOn(!isOn);
 }
 
 }  // namespace cv

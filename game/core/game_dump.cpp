@@ -1,8 +1,10 @@
 #include "game/core/game_dump.h"
 
+#include "engine/animation/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "game/defences/monster_auto_gun.h"
 #include "game/defences/put_object.h"
 #include "game/defences/put_put.h"
 #include "game/defences/ui_box.h"
@@ -52,9 +54,16 @@ void AddBoxState(cv::Json& j) {
         if (!tr) continue;
         const auto* put = tr->gameObject()->GetComponent<PutObject>();
         cv::Vec3 p = tr->position();
-        placed.push_back({{"name", tr->gameObject()->name},
+        cv::Json entry = {{"name", tr->gameObject()->name},
                           {"_InLife", put ? cv::Json(put->_InLife) : cv::Json()},
-                          {"position", {p.x, p.y, p.z}}});
+                          {"position", {p.x, p.y, p.z}}};
+        // A turret's clip and trigger, to read whether it shoots.
+        if (const auto* gun = tr->gameObject()->GetComponentInChildren<MonsterAutoGun>()) {
+            entry["_InClips"] = gun->_InClips;
+            const cv::Animator* ani = gun->_Ani.get();
+            entry["Fire"] = ani && ani->GetBool("Fire");
+        }
+        placed.push_back(entry);
     }
     j["_Palisade1Transforms"] = placed;
     j["AutoGunNum"] = UI_Box::AutoGunNum;

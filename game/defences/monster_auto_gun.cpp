@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/animation/animator.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/physics/capsule_collider.h"
@@ -10,6 +11,7 @@
 #include "engine/physics/physics.h"
 #include "engine/prefs/prefs.h"
 #include "game/core/saved_keys.h"
+#include "game/hud/ui_sounds.h"
 #include "game/level/monster_source.h"
 #include "game/monsters/monster.h"
 
@@ -20,6 +22,7 @@ CV_REGISTER(MonsterAutoGun, r) {
     r.Field("_Clips", &MonsterAutoGun::_Clips);
     r.Field("_bullet", &MonsterAutoGun::_bullet);
     r.Field("_BulletRoot", &MonsterAutoGun::_BulletRoot);
+    r.Field("_ShotSound", &MonsterAutoGun::_ShotSound);
     r.Op("instanceBullet", &MonsterAutoGun::instanceBullet);
     r.Op("StngOut", &MonsterAutoGun::StngOut);
     r.Op("Reload", &MonsterAutoGun::Reload);
@@ -111,6 +114,7 @@ void MonsterAutoGun::instanceBullet() {
         if (_Ani) _Ani->SetBool("Reload", true);
         return;
     }
+    UI_Sounds::Play(_ShotSound);
     cv::Transform* muzzle = _BulletRoot ? _BulletRoot.get() : transform();
     cv::RaycastHit hit;
     if (cv::Physics::Raycast(muzzle->position(), muzzle->forward(), hit, kRange, kShotLayer,

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "engine/assets/resources.h"
 #include "engine/core/component.h"
 #include "game/core/engine_types.h"
 
@@ -24,6 +25,7 @@ class MonsterAutoGun : public cv::Component {
     int _InClips = 0;
     cv::Ref<cv::Animator> _Ani;
     std::vector<cv::Ref<Monster>> _Monsters;  // targets in range, in order of entry
+    cv::AssetRef<cv::AudioClip> _ShotSound;
     int hitlayer = 3584;  // line of fire: layers 9, 10, 11; shots test layer 9 only
 
     void Start() override;

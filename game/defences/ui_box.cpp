@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/animation/animator.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
@@ -39,6 +40,10 @@ CV_REGISTER(UI_Box, r) {
     r.Field("UI_WeaponSig", &UI_Box::UI_WeaponSig);
     r.Field("_UI_Reload", &UI_Box::_UI_Reload);
     r.Field("_SetDelArea", &UI_Box::_SetDelArea);
+    r.Field("_PlaceSound", &UI_Box::_PlaceSound);
+    r.Field("_DiscardSound", &UI_Box::_DiscardSound);
+    r.Field("_TurnSound", &UI_Box::_TurnSound);
+    r.Field("_RefuseSound", &UI_Box::_RefuseSound);
     r.Op("PutObect", &UI_Box::PutObect);
     r.Op("Set", &UI_Box::Set);
     r.Op("Del", &UI_Box::Del);
@@ -154,6 +159,11 @@ bool UI_Box::BagMode() const {
 
 void UI_Box::Click() {
     if (cv::AudioSource* s = _ButtonSound.get()) s->Play();
+}
+
+// Over the click, on the same source.
+void UI_Box::Sound(const cv::AssetRef<cv::AudioClip>& clip) {
+    if (cv::AudioSource* s = _ButtonSound.get()) s->PlayOneShot(clip.asset);
 }
 
 void UI_Box::Start() {
@@ -295,11 +305,13 @@ void UI_Box::PutObect(int num) {
 
     cv::GameObject* tpl = slot.get();
     if (!tpl) {
+        if (_PutGameObject) Sound(_DiscardSound);
         SetActive(_Set_Del, false);
         DestroyHeldNow();
         return;
     }
     if (tpl->CompareTag("Weapons")) {
+        Click();
         PlayerController::_Weapon10 = tpl->name == "Weapon10" ? 0 : 1;
         if (PlayerWeapons::_FireEnable) {
             PlayerWeapons::ChangeWeap(tpl->name);
@@ -314,10 +326,15 @@ void UI_Box::PutObect(int num) {
     }
 
     auto* put = tpl->GetComponent<PutObject>();
-    if (!put || MonsterSource::_Money < put->_Price) return;
-    if (int* stock = StockOf(tpl->name); stock && *stock < 1) return;
+    if (!put) return;
+    int* stock = StockOf(tpl->name);
+    if (MonsterSource::_Money < put->_Price || (stock && *stock < 1)) {
+        Sound(_RefuseSound);
+        return;
+    }
     cv::GameObject* held = _PutGameObject.get();
     if (!held) {
+        Click();
         TakeOut(tpl);
     } else if (held->name == tpl->name) {
         Set();
@@ -476,6 +493,7 @@ void UI_Box::Hover() {
 }
 
 void UI_Box::PickUp(cv::GameObject* root) {
+    Click();
     _PutGameObject = root;
     _HoverFrom.reset();
     auto* put = root->GetComponent<PutObject>();
@@ -502,9 +520,11 @@ void UI_Box::Set() {
     if (!held) return;
     auto* probe = held->GetComponentInChildren<PutPut>();
     if (!probe || !probe->Putable) {
+        Sound(_RefuseSound);
         held->transform()->SetPosition(UnderPlayer(_DropDepth));
         return;
     }
+    Sound(_PlaceSound);
     stateswich(true);
     if (auto* put = held->GetComponent<PutObject>()) MonsterSource::_Money -= put->_Price;
     if (int* stock = StockOf(held->name))
@@ -524,6 +544,7 @@ void UI_Box::Del() {
     cv::GameObject* held = _PutGameObject.get();
     if (!held) return;
     if (held->name == "Slow01") PlayerController::_SLow = 1;
+    Sound(_DiscardSound);
     DestroyHeldNow();
     SetActive(_Set_Del, false);
 }
@@ -531,6 +552,7 @@ void UI_Box::Del() {
 void UI_Box::Roate() {
     cv::GameObject* held = _PutGameObject.get();
     if (!held) return;
+    Sound(_TurnSound);
     cv::Vec3 e = held->transform()->eulerAngles();
     held->transform()->SetEulerAngles({e.x, e.y + 90, e.z});
     _PutRoat = !_PutRoat;

@@ -43,6 +43,9 @@ class UI_Box : public cv::Component {
     // Where the "Set_Del" buttons may go: they follow the held object but stay in this rect,
     // clear of the other widgets and on screen.
     cv::Ref<cv::GameObject> _SetDelArea;
+    // Played over the click: an object placed, put back, turned, or refused (a red probe,
+    // too little money or stock).
+    cv::AssetRef<cv::AudioClip> _PlaceSound, _DiscardSound, _TurnSound, _RefuseSound;
 
     // --- state ---
     bool _PutRoat = false;               // next object at 140 degrees instead of 50
@@ -85,6 +88,7 @@ class UI_Box : public cv::Component {
     void LoadLayout();
     void ShowBagButtons(const std::string& name, bool on);
     void Click();
+    void Sound(const cv::AssetRef<cv::AudioClip>& clip);
 };
 
 }  // namespace game

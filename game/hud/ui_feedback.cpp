@@ -4,12 +4,14 @@
 #include <cmath>
 #include <limits>
 
+#include "engine/audio/audio_clip.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/hud/ui_sounds.h"
 #include "game/level/monster_source.h"
 #include "game/player/player_controller.h"
 
@@ -33,6 +35,9 @@ CV_REGISTER(UI_Feedback, r) {
     r.Field("_HitMarker", &UI_Feedback::_HitMarker);
     r.Field("_MuzzleFlash", &UI_Feedback::_MuzzleFlash);
     r.Field("_HurtEdges", &UI_Feedback::_HurtEdges);
+    r.Field("_HitSound", &UI_Feedback::_HitSound);
+    r.Field("_HeadHitSound", &UI_Feedback::_HeadHitSound);
+    r.Field("_KillSound", &UI_Feedback::_KillSound);
 }
 
 void UI_Feedback::Hit(bool head, cv::Vec3 at) {
@@ -58,6 +63,8 @@ UI_Feedback::Edge UI_Feedback::EdgeToward(cv::Vec3 at, cv::Vec3 forward, cv::Vec
 
 void UI_Feedback::Start() {
     _LastHit = _LastShot = -1;
+    _SoundedHit = -1;
+    _Kills = MonsterSource::_KillMonsters;
     _LastHealth = Health();
     _HurtAt = -1;
     if (_HitMarker) _HitMarker->SetEnabled(false);
@@ -99,6 +106,13 @@ void UI_Feedback::Update() {
         _MuzzleFlash->SetEnabled(on);
         if (on) _MuzzleFlash->transform()->SetPosition(centre);
     }
+
+    if (_LastHit > _SoundedHit) {
+        _SoundedHit = _LastHit;
+        UI_Sounds::Play(_HeadHit ? _HeadHitSound : _HitSound);
+    }
+    if (MonsterSource::_KillMonsters > _Kills) UI_Sounds::Play(_KillSound);
+    _Kills = MonsterSource::_KillMonsters;
 
     const float health = Health();
     if (health < _LastHealth - 1e-4f) ShowHurt();

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "engine/assets/resources.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 #include "game/core/engine_types.h"
@@ -36,6 +37,8 @@ class UI_Feedback : public cv::Component {
     cv::Ref<cv::Text> _HitMarker;
     cv::Ref<cv::Image> _MuzzleFlash;
     std::vector<cv::Ref<cv::Image>> _HurtEdges;  // front (top), right, back (bottom), left
+    // Heard once per frame that landed a hit (the head has its own), and per kill.
+    cv::AssetRef<cv::AudioClip> _HitSound, _HeadHitSound, _KillSound;
 
     void Start() override;
     void Update() override;
@@ -46,7 +49,9 @@ class UI_Feedback : public cv::Component {
   private:
     void ShowHurt();
 
-    float _LastHealth = 0;  // life plus armour last frame
+    float _LastHealth = 0;    // life plus armour last frame
+    double _SoundedHit = -1;  // the hit last heard
+    int _Kills = 0;           // kills heard
     double _HurtAt = -1;
     int _HurtEdge = -1;  // -1: every edge (nothing near to blame)
 };

@@ -39,16 +39,20 @@ std::string ScreenOutcome() {
     return {};
 }
 
-// Layers the shots pass through, as the weapons' own rays.
-constexpr int kShotLayers = ~((1 << 13) | (1 << 15) | (1 << 16));
+// The layers the player's shots stop on (way-point triggers and the like are not among them).
+int ShotLayers() {
+    const cv::World* world = cv::World::currentOrNull();
+    const PlayerWeapons* guns = world ? world->FindObjectOfType<PlayerWeapons>() : nullptr;
+    return guns ? guns->hitlayer : 0;
+}
 
 // True when a shot from the player's gun height would reach the monster first.
-bool InLineOfFire(const cv::GameObject& monster) {
+bool InLineOfFire(const cv::GameObject& monster, int layers) {
     const cv::Vec3 from = PlayerController::_PlayerPos + cv::Vec3{0, 1.3f, 0};
     const cv::Vec3 to = monster.transform()->position() + cv::Vec3{0, 1.0f, 0};
     const cv::Vec3 d = to - from;
     cv::RaycastHit hit;
-    if (!cv::Physics::Raycast(from, d.Normalized(), hit, d.Length() + 1, kShotLayers,
+    if (!cv::Physics::Raycast(from, d.Normalized(), hit, d.Length() + 1, layers,
                               cv::QueryTriggers::Collide))
         return true;
     return hit.transform && hit.transform->root()->gameObject() == &monster;
@@ -59,26 +63,30 @@ float Dist2(cv::Vec3 a, cv::Vec3 b) {
     return (a.x - b.x) * (a.x - b.x) + (a.z - b.z) * (a.z - b.z);
 }
 
-// The monster to shoot, preferring one in the line of fire (`clear` says which it found):
-// one closing in on the player first, else the one nearest to the end point (the next to cost
+}  // namespace
+
+// One closing in on the player first, else the one nearest to the end point (the next to cost
 // a life).
-const cv::GameObject* PickTarget(bool& clear) {
+const cv::GameObject* AutoPlayer::PickTarget(bool& clear) {
     constexpr float kDanger2 = 8 * 8;
     const cv::Vec3 me = PlayerController::_PlayerPos, end = MonsterSource::_EndPos;
     const cv::GameObject* best[2] = {nullptr, nullptr};  // blocked, clear
     float bestD[2] = {std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+    const int layers = ShotLayers();
     for (const auto& r : MonsterSource::_Monsters) {
         if (!r || !r->activeInHierarchy()) continue;
         const cv::Vec3 p = r->transform()->position();
         const float near = Dist2(p, me);
         // Ranked by the distance to the end, the ones closing in on the player ahead of all.
         const float d = near < kDanger2 ? near - 1e6f : Dist2(p, end);
-        const int k = InLineOfFire(*r) ? 1 : 0;
+        const int k = InLineOfFire(*r, layers) ? 1 : 0;
         if (d < bestD[k]) bestD[k] = d, best[k] = r.get();
     }
     clear = best[1] != nullptr;
     return clear ? best[1] : best[0];
 }
+
+namespace {
 
 // The way to face so that the shot, which leaves from the muzzle beside the body's centre,
 // crosses the target: the bearing turned by the muzzle's sideways offset.

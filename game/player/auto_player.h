@@ -57,6 +57,9 @@ class AutoPlayer : public cv::InputSource {
     bool done() const { return !outcome_.empty(); }
 
     static AutoPlayStatus Status();
+    // The monster rule 5 shoots at, preferring one a shot would reach (`clear` says whether it
+    // found one); null when none is on the field.
+    static const cv::GameObject* PickTarget(bool& clear);
     static std::string StatusLine(const AutoPlayStatus& s);
 
     // A pad's spot before the gate, where the bot stands to drag it there, and its tries.

@@ -27,6 +27,7 @@
 #include "game/core/saved_keys.h"
 #include "game/defences/ui_box.h"
 #include "game/hud/ui_feedback.h"
+#include "game/hud/ui_sounds.h"
 #include "game/level/monster_source.h"
 #include "game/monsters/monster.h"
 #include "game/player/player_controller.h"
@@ -41,6 +42,8 @@ CV_REGISTER(PlayerWeapons, r) {
     r.Field("UI_Sighting", &PlayerWeapons::UI_Sighting);
     r.Field("_UI_Shock", &PlayerWeapons::_UI_Shock);
     r.Field("_PlayerWalkAudio", &PlayerWeapons::_PlayerWalkAudio);
+    r.Field("_StoneHitSound", &PlayerWeapons::_StoneHitSound);
+    r.Field("_MetalHitSound", &PlayerWeapons::_MetalHitSound);
     r.Op("PistolFire", &PlayerWeapons::PistolFire);
     r.Op("Mp5Fire", &PlayerWeapons::Mp5Fire);
     r.Op("M4Fire", &PlayerWeapons::M4Fire);
@@ -296,6 +299,7 @@ void PlayerWeapons::Weapon02Fire() {
     SightCameraController::shakeDir = {0.5f, 1, 1};
     if (_FireEnable) {
         SetWeaponUI();
+        UI_Sounds::Play(w->_FireSound);
         cv::Transform* muzzle = Muzzle(*w);
         // Turn the pattern about the muzzle's axis; a muzzle at angle 0 keeps its pattern.
         const float z = muzzle->localEulerAngles().z;
@@ -404,6 +408,7 @@ void PlayerWeapons::FireGunFired() {
         flame->transform()->SetParent(w->transform(), false);
         flame->transform()->SetLocalPosition({});
         flame->transform()->SetLocalRotation(cv::Quat::Identity());
+        UI_Sounds::Play(w->_FireSound);
         StartCoroutine(DestroyGameObject(flame, w->_bulletlife));
     }
     setclips();
@@ -442,6 +447,7 @@ void PlayerWeapons::_ThrowWeapon() {
         else if (_ThrowPos)
             v = _ThrowPos->forward() * (14.5f * (1 - c));
         if (auto* body = copy->GetComponent<cv::Rigidbody>()) body->SetVelocity(v);
+        UI_Sounds::Play(w->_FireSound);
     }
     SetWeaponUI();
     setclips();
@@ -590,6 +596,7 @@ void PlayerWeapons::Hittest(const cv::RaycastHit& hit) {
         SpawnSubMonster(hit.transform->position());
     } else if (tag == "Stone" || tag == "Ground" || tag == "Metal") {
         const char* path = tag == "Metal" ? "Prefabs/GFX/ep_HitMatel" : "Prefabs/GFX/ep_HitStone";
+        UI_Sounds::Play(tag == "Metal" ? _MetalHitSound : _StoneHitSound);
         if (cv::GameObject* tpl = cv::Resources::LoadTemplate(path))
             cv::Destroy(cv::Instantiate(tpl, hit.point, cv::Quat::Identity()), 2);
     }

@@ -36,6 +36,8 @@ class PlayerWeapons : public cv::Component {
     cv::Ref<cv::GameObject> UI_Sighting;  // scope overlay
     cv::Ref<cv::Button> _UI_Shock;
     std::vector<cv::AssetRef<cv::AudioClip>> _PlayerWalkAudio;
+    // Where a shot strikes stone or ground, and metal.
+    cv::AssetRef<cv::AudioClip> _StoneHitSound, _MetalHitSound;
 
     // --- state ---
     cv::Ref<cv::GameObject> UI_forntsight;  // crosshair; sight-view rays go through it

@@ -1,12 +1,14 @@
 #include "game/weapons/throw_weapons.h"
 
 #include "engine/animation/animator.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
 #include "engine/physics/rigidbody.h"
+#include "game/hud/ui_sounds.h"
 
 namespace game {
 
@@ -15,6 +17,7 @@ CV_REGISTER(ThrowWeapons, r) {
     r.Field("_Sub_p", &ThrowWeapons::_Sub_p);
     r.Field("_HitPower", &ThrowWeapons::_HitPower);
     r.Field("_Type", &ThrowWeapons::_Type);
+    r.Field("_LandSound", &ThrowWeapons::_LandSound);
     r.Op("Setzero", &ThrowWeapons::Setzero);
 }
 
@@ -58,6 +61,7 @@ void ThrowWeapons::OnCollisionEnter(const cv::Collision& c) {
     const Landing& l = kLandings[_Type];
     const bool ground = c.collider->CompareTag("Ground");
     if (!ground && !(l.onScene && c.collider->CompareTag("Scene"))) return;
+    if (!_OnGround) UI_Sounds::Play(_LandSound);
     _OnGround = true;
     switch (_Type) {
         case 0:

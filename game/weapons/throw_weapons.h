@@ -2,6 +2,7 @@
 // A thrown object: flies tumbling on its arc, lands by its type, shows its landing effect or
 // goes off, and removes itself.
 
+#include "engine/assets/resources.h"
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
 #include "game/core/engine_types.h"
@@ -18,6 +19,7 @@ class ThrowWeapons : public cv::Component {
     cv::IntIn<0, 3> _Type = 0;  // landing type
     bool _IsScal = false;       // the landing effect is shrinking
     cv::Ref<cv::Rigidbody> _Rig;
+    cv::AssetRef<cv::AudioClip> _LandSound;  // when it first lands
 
     void Start() override;
     void Update() override;

@@ -1,6 +1,7 @@
 #include "game/weapons/weapon.h"
 
 #include "engine/animation/animator_controller.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/core/game_object.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/sprite.h"
@@ -18,6 +19,7 @@ CV_REGISTER(Weapon, r) {
     r.Field("_clips", &Weapon::_clips);
     r.Field("_Ammo", &Weapon::_Ammo);
     r.Field("_PutUI", &Weapon::_PutUI);
+    r.Field("_FireSound", &Weapon::_FireSound);
 }
 
 void Weapon::Refill() {

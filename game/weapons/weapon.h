@@ -22,6 +22,8 @@ class Weapon : public cv::Component {
     int _clips = 0;                   // rounds in the clip; overwritten from the store
     int _Ammo = 0;                    // reserve; -99 never runs out, any negative shows as "∞"
     cv::AssetRef<cv::Sprite> _PutUI;  // picture in the placement box
+    // One shot's sound where no tracer carries one (pellets, flame, throws).
+    cv::AssetRef<cv::AudioClip> _FireSound;
 
     // The scene's clip size, kept before the store overwrites `_clips`: a reload falls back to
     // it when the stored size is missing. -1 until the roster first takes it.

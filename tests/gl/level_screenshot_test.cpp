@@ -1,4 +1,4 @@
-// The first level in a window: its picture shows the ground, a monster and the HUD.
+// The first level in a window: its picture shows the ground, a monster coming and the HUD.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -19,30 +19,15 @@ TEST(LevelScreenshot, ShowsTheGroundAMonsterAndTheHud) {
     fs::path dir = fs::temp_directory_path() / ("cv_level_shot_" + std::to_string(::getpid()));
     fs::remove_all(dir);
     fs::create_directories(dir);
-    // The bundled level with the player standing on the monsters' route, so the
-    // first wave comes into the picture.
-    fs::path assets = dir / "assets";
-    fs::copy(CV_SOURCE_DIR "/assets", assets, fs::copy_options::recursive);
-    fs::path scene = assets / "scenes" / "Level02.json";
-    std::string text;
-    {
-        std::ifstream in(scene);
-        text.assign(std::istreambuf_iterator<char>(in), {});
-    }
-    for (const char* tmpl : {"\"Prefabs/Players/Player01\", \"position\": [18, 0, -12]",
-                             "\"Prefabs/Players/CameraRoot\", \"position\": [18, 0, -12]"}) {
-        std::string from = tmpl;
-        size_t at = text.find(from);
-        ASSERT_NE(at, std::string::npos) << "the level's player moved: update this test";
-        text.replace(at, from.size(), from.substr(0, from.find('[')) + "[-6, 0, -14]");
-    }
-    std::ofstream(scene) << text;
+    // The bundled level as shipped: a player who stays at the start sees the first wave come
+    // down the field towards the gap in the gate wall.
+    fs::path assets = CV_SOURCE_DIR "/assets";
     std::ofstream(dir / "tap.jsonl") << "{\"t\": 0.5, \"tap\": \"UI_Start\"}\n";
 
     fs::path shot = dir / "out.png";
     cvtest::GameRun r = cvtest::RunGame(
         "--assets " + assets.string() + " --data-dir " + (dir / "data").string() +
-        " --scene 2 --seconds 60 --fixed-dt 0.1 --size 640x360 --no-vsync --input " +
+        " --scene 2 --seconds 34 --fixed-dt 0.1 --size 640x360 --no-vsync --input " +
         (dir / "tap.jsonl").string() + " --screenshot " + shot.string());
     ASSERT_EQ(r.code, 0) << r.out;
     if (r.out.find("running headless") != std::string::npos) GTEST_SKIP() << r.out;
@@ -63,8 +48,8 @@ TEST(LevelScreenshot, ShowsTheGroundAMonsterAndTheHud) {
     auto [gr, gg, gb] = at(600, 340);
     EXPECT_NEAR(gg - gr, 10, 8);
     EXPECT_NEAR(gg - gb, 24, 10);
-    // A monster: the walkers' green skin near the player in the middle.
-    int monster = count(200, 100, 450, 230, [](std::array<int, 3> c) {
+    // A monster: the green skin of the first wave on its way down the left of the field.
+    int monster = count(40, 60, 330, 230, [](std::array<int, 3> c) {
         return c[1] - c[0] > 20 && c[1] - c[2] > 50 && c[0] > 40 && c[1] < 230;
     });
     EXPECT_GT(monster, 60);

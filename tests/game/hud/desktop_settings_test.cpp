@@ -4,9 +4,11 @@
 // banner ad.
 #include "engine/platform/desktop_settings.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -287,6 +289,36 @@ TEST_F(DesktopSettingsPanel, TheMenuBannerCoversNoTitle) {
             ASSERT_NE(g, nullptr) << path;
             EXPECT_FALSE(Overlap(ScreenRect(g), banner)) << path;
         }
+    }
+}
+
+// The level cards read left to right, top row first: the screen shows 1 to 10 before any
+// scrolling, and the cards scrolled into view after them go on from 11.
+TEST_F(DesktopSettingsPanel, TheLevelCardsReadInOrder) {
+    for (auto [w, h] : {std::pair{1280, 720}, {800, 450}, {2560, 1440}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        cv::World world;
+        cv::Device::SetScreenSize(w, h);
+        cvtest::ResetLevelState();
+        Open(world, 1);
+        cv::Canvas::UpdateLayouts();
+        std::vector<std::pair<cv::Rect, int>> shown;
+        for (int k = 1; k <= 16; ++k) {
+            const std::string name = fmt::format("UI_Scene00/UI_SceneList/UI_Scene{:02}", k);
+            cv::GameObject* card = At(name.c_str());
+            ASSERT_NE(card, nullptr) << name;
+            const cv::Rect r = ScreenRect(card);
+            if (Inside(r, {0, 0, float(w), float(h)})) shown.emplace_back(r, k);
+        }
+        ASSERT_EQ(shown.size(), 10u);
+        const float top = std::max_element(shown.begin(), shown.end(), [](auto& a, auto& b) {
+                              return a.first.y < b.first.y;
+                          })->first.y;
+        std::stable_sort(shown.begin(), shown.end(), [&](auto& a, auto& b) {
+            const bool at = a.first.y == top, bt = b.first.y == top;
+            return at != bt ? at : a.first.x < b.first.x;
+        });
+        for (size_t i = 0; i < shown.size(); ++i) EXPECT_EQ(shown[i].second, int(i) + 1);
     }
 }
 
