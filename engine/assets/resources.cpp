@@ -9,6 +9,7 @@
 #include "engine/assets/settings.h"
 #include "engine/core/game_object.h"
 #include "engine/core/json_text.h"
+#include "engine/core/world.h"
 
 #ifndef CV_DEFAULT_ASSETS
 #define CV_DEFAULT_ASSETS "assets"
@@ -28,6 +29,7 @@ std::filesystem::path& RootSlot() {
 struct TemplateIndex {
     std::map<std::string, Ref<GameObject>> roots;
     std::set<std::string> loading;
+    std::map<std::string, std::shared_ptr<const PreparedFile>> prepared;  // read and checked
 };
 TemplateIndex& Templates() {
     static TemplateIndex t;
@@ -85,7 +87,11 @@ GameObject* Resources::LoadTemplate(std::string_view resourcePath) {
     if (index.loading.count(key))
         throw LoadError(FileOf(key).string(), "", "the template refers to itself while loading");
 
-    PreparedFile prepared = SceneLoader::PrepareTemplate(root(), key);
+    auto& kept = index.prepared[key];
+    if (!kept)
+        kept = std::make_shared<const PreparedFile>(SceneLoader::PrepareTemplate(root(), key));
+    const std::shared_ptr<const PreparedFile> held = kept;  // the map may change below
+    const PreparedFile& prepared = *held;
     index.loading.insert(key);
     try {
         // Registered before its references resolve, so two templates may refer
@@ -117,9 +123,31 @@ std::vector<GameObject*> Resources::LoadAllTemplates(std::string_view folder) {
     return out;
 }
 
+void Resources::PrepareAllTemplates(std::string_view folder) {
+    TemplateIndex& index = Templates();
+    std::set<std::string> had;
+    for (const auto& [key, r] : index.roots)
+        if (r) had.insert(key);
+    World& world = World::current();
+    const Object::IdMark mark = Object::MarkIds();
+    LoadAllTemplates(folder);
+    // Built to fill the caches, then taken down again, nested templates too, so the spawn that
+    // loads them later makes the same objects with the same ids.
+    for (auto it = index.roots.begin(); it != index.roots.end();) {
+        if (had.count(it->first)) {
+            ++it;
+            continue;
+        }
+        if (GameObject* go = it->second.get()) world.DestroyImmediate(go);
+        it = index.roots.erase(it);
+    }
+    Object::RestoreIds(mark);
+}
+
 void Resources::ClearCache() {
     cache().clear();
     Templates().roots.clear();
+    Templates().prepared.clear();
 }
 
 std::map<std::pair<std::type_index, std::string>, std::shared_ptr<const void>>& Resources::cache() {

@@ -55,6 +55,10 @@ class Resources {
     static GameObject* LoadTemplate(std::string_view resourcePath);
     // Every template file directly in a folder, in name order.
     static std::vector<GameObject*> LoadAllTemplates(std::string_view folder);
+    // Reads and checks those templates and loads what they use (sounds, meshes, animators),
+    // leaving no object made: a later LoadAllTemplates() only builds, and its objects get the
+    // ids they would have got without this. LoadError when a file is bad.
+    static void PrepareAllTemplates(std::string_view folder);
     // Drops cached assets and forgets the template index, so the next load reads
     // the files again (template objects already made stay owned by the world).
     static void ClearCache();

@@ -48,10 +48,10 @@ class Component : public Object {
 
     // Contacts (engine/physics delivers them after each physics step).
     virtual void OnTriggerEnter(Collider*) {}
-    virtual void OnTriggerStay(Collider*) {}
+    virtual void OnTriggerStay(Collider*) { empty_stays_ |= kTriggerStay; }
     virtual void OnTriggerExit(Collider*) {}
     virtual void OnCollisionEnter(const Collision&) {}
-    virtual void OnCollisionStay(const Collision&) {}
+    virtual void OnCollisionStay(const Collision&) { empty_stays_ |= kCollisionStay; }
     virtual void OnCollisionExit(const Collision&) {}
     // A particle of an effect touched a collider: sent to both the hit object and
     // the emitter's object, with the other side.
@@ -77,9 +77,20 @@ class Component : public Object {
     template <class T>
     T* GetComponentInParent() const;
 
+    // True once this component's stay hook of that kind was seen to be the empty default:
+    // contact delivery then needs not call it.
+    bool LeavesStayEmpty(bool trigger) const {
+        return empty_stays_ & (trigger ? kTriggerStay : kCollisionStay);
+    }
+
   private:
     friend class GameObject;
     friend class World;
+    static constexpr uint8_t kTriggerStay = 1, kCollisionStay = 2;
+    uint8_t empty_stays_ = 0;
+    // Ever given a routine or an invoke: only such a component's are looked for when it goes.
+    bool had_routine_ = false;
+    bool had_invoke_ = false;
     // The frame hooks' own empty bodies say so: the world then passes over every
     // object of a class that leaves a hook empty.
     void NoHook() { empty_hook_ran_ = this; }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <type_traits>
+#include <vector>
 
 namespace cv {
 
@@ -30,6 +31,17 @@ class Object {
 
     // The live object for an id, or null when it has been freed.
     static Object* Resolve(ObjectId id);
+
+    // Where id slots stand. Objects made after a mark and all freed again before
+    // RestoreIds() leave the objects made later the same slots (ids order some events) as if
+    // they had never been; their old handles still miss. False, and nothing changed, while one
+    // of them lives.
+    struct IdMark {
+        size_t slots = 0;
+        std::vector<uint32_t> free;
+    };
+    static IdMark MarkIds();
+    static bool RestoreIds(const IdMark& mark);
 
   protected:
     friend class World;

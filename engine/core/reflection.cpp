@@ -187,12 +187,6 @@ const OpInfo* ClassInfo::FindOp(std::string_view n) const {
     return nullptr;
 }
 
-bool ClassInfo::IsA(const ClassInfo& other) const {
-    for (const ClassInfo* c = this; c; c = c->base)
-        if (c == &other) return true;
-    return false;
-}
-
 void ClassInfo::ForEachField(const std::function<void(const FieldInfo&)>& f) const {
     if (base) base->ForEachField(f);
     for (const FieldInfo& fi : fields) f(fi);

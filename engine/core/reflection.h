@@ -271,7 +271,12 @@ struct ClassInfo {
 
     const FieldInfo* FindField(std::string_view n) const;
     const OpInfo* FindOp(std::string_view n) const;
-    bool IsA(const ClassInfo& other) const;
+    // Inline: GetComponent and the UI passes ask it for every component they look at.
+    bool IsA(const ClassInfo& other) const {
+        for (const ClassInfo* c = this; c; c = c->base)
+            if (c == &other) return true;
+        return false;
+    }
     // Every field of this class and its bases, base first.
     void ForEachField(const std::function<void(const FieldInfo&)>& f) const;
 };

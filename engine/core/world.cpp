@@ -512,6 +512,7 @@ RoutineId World::StartRoutine(Component* owner, Routine r) {
         return 0;
     }
     RoutineId id = next_routine_++;
+    owner->had_routine_ = true;
     routines_.push_back({id, Ref<Component>(owner), r.release()});
     RoutineEntry& e = routines_.back();
     if (!Resume(e)) {
@@ -612,15 +613,18 @@ void World::StopRoutine(RoutineId id) {
 }
 
 void World::StopRoutines(const Component* owner) {
+    if (owner && !owner->had_routine_) return;
     for (auto& e : routines_)
         if (!e.dead && e.owner.get() == owner) KillRoutine(e);
 }
 
 void World::Invoke(Component* c, std::string op, float delay) {
+    if (c) c->had_invoke_ = true;
     invocations_.push_back({Ref<Component>(c), std::move(op), Time::time() + delay});
 }
 
 void World::CancelInvokes(const Component* c) {
+    if (c && !c->had_invoke_) return;
     std::erase_if(invocations_, [c](const Invocation& i) { return i.target.get() == c; });
 }
 

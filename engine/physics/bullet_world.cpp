@@ -880,6 +880,7 @@ bool BulletWorld::Raycast(Vec3 origin, Vec3 dir, float maxDistance, QueryFilter 
                           RayHit& out) const {
     if (!PrepareRay(origin, dir, maxDistance)) return false;
     btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
+    if (ray_log_) ray_log_->push_back({origin, origin + dir * maxDistance, f, false});
     RayCollector cb(*impl_, f, false, nullptr, from, to, maxDistance);
     impl_->world.rayTest(from, to, cb);
     if (!cb.hasHit()) return false;
@@ -892,6 +893,7 @@ void BulletWorld::RaycastAll(Vec3 origin, Vec3 dir, float maxDistance, QueryFilt
     out.clear();
     if (!PrepareRay(origin, dir, maxDistance)) return;
     btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
+    if (ray_log_) ray_log_->push_back({origin, origin + dir * maxDistance, f, true});
     RayCollector cb(*impl_, f, true, &out, from, to, maxDistance);
     impl_->world.rayTest(from, to, cb);
     std::stable_sort(out.begin(), out.end(),
@@ -995,6 +997,15 @@ void BulletWorld::OverlapSphere(Vec3 center, float radius, QueryFilter f,
 size_t BulletWorld::shapeCount() const {
     return impl_->liveShapes;
 }
+void* BulletWorld::native() const {
+    return &impl_->world;
+}
+
+int BulletWorld::NativeLayer(const void* object) {
+    const int l = Impl::LayerOf(static_cast<const btCollisionObject*>(object)->getUserIndex3());
+    return l == 255 ? -1 : l;
+}
+
 int BulletWorld::broadphasePairCount() const {
     return impl_->world.getPairCache()->getNumOverlappingPairs();
 }

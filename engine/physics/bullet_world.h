@@ -188,12 +188,26 @@ class BulletWorld {
     // Broadphase pairs Bullet currently tracks (for benchmarks and tests).
     int broadphasePairCount() const;
 
+    // --- for benchmarks set against bare Bullet ---
+    // The btDiscreteDynamicsWorld behind this one, and the layer one of its Bullet objects
+    // stands on (-1: none).
+    void* native() const;
+    static int NativeLayer(const void* object);
+    // While a log is set, every Raycast and RaycastAll adds what it asked to it.
+    struct RayQuery {
+        Vec3 from, to;
+        QueryFilter filter;
+        bool all = false;
+    };
+    void SetRayLog(std::vector<RayQuery>* log) { ray_log_ = log; }
+
     struct Impl;
 
   private:
     std::unique_ptr<Impl> impl_;
     LayerMatrix layers_;
     std::vector<Contact> contacts_;
+    std::vector<RayQuery>* ray_log_ = nullptr;
     bool stepping_ = false;
 };
 

@@ -51,17 +51,28 @@ class Receivers {
   public:
     explicit Receivers(GameObject* go) {
         for (auto& c : go->components())
-            if (c.get() != go->transform() && !c->IsDestroyed())
-                list_.push_back({c.get(), c->id()});
+            if (c.get() != go->transform() && !c->IsDestroyed()) {
+                if (n_ < kInline)
+                    inline_[n_++] = {c.get(), c->id()};
+                else
+                    more_.push_back({c.get(), c->id()});
+            }
     }
     template <class F>
     void ForEach(F&& f) const {
-        for (auto& [c, id] : list_)
-            if (Object::Resolve(id) == c && !c->IsDestroyed()) f(*c);
+        auto one = [&](const std::pair<Component*, ObjectId>& r) {
+            if (Object::Resolve(r.second) == r.first && !r.first->IsDestroyed()) f(*r.first);
+        };
+        for (size_t i = 0; i < n_; ++i) one(inline_[i]);
+        for (auto& r : more_) one(r);
     }
 
   private:
-    std::vector<std::pair<Component*, ObjectId>> list_;
+    // Most objects have a handful of components: those need no allocation per contact.
+    static constexpr size_t kInline = 8;
+    std::array<std::pair<Component*, ObjectId>, kInline> inline_;
+    size_t n_ = 0;
+    std::vector<std::pair<Component*, ObjectId>> more_;
 };
 
 bool Receives(const GameObject* go) {
@@ -244,7 +255,8 @@ void PhysicsSystem::Remove(Rigidbody* r) {
 Rigidbody* PhysicsSystem::FindBody(const Collider* c) const {
     for (Transform* t = c->transform(); t; t = t->parent())
         for (auto& comp : t->gameObject()->components())
-            if (auto* r = dynamic_cast<Rigidbody*>(comp.get()); r && r->system_ == this && r->body_)
+            if (auto* r = GameObject::As<Rigidbody>(comp.get());
+                r && r->system_ == this && r->body_)
                 return r;
     return nullptr;
 }
@@ -558,6 +570,18 @@ void PhysicsSystem::Tell(Delivery& d, int side) {
     Collider* other = side == 0 ? p.b : p.a;
     // Either collider may have been freed by an earlier receiver.
     if (Object::Resolve(p.ida) != p.a || Object::Resolve(p.idb) != p.b) return;
+    GameObject* own = self->gameObject();
+    GameObject* body = d.bodyObject[side];
+    GameObject* objects[2] = {own, body != own ? body : nullptr};
+    if (d.phase == Phase::Stay) {
+        // Most components leave the stay hooks empty; when every one here does, none is called.
+        bool any = false;
+        for (GameObject* go : objects)
+            if (Receives(go))
+                for (auto& c : go->components())
+                    any = any || (c.get() != go->transform() && !c->LeavesStayEmpty(p.trigger));
+        if (!any) return;
+    }
     Collision col;
     if (!p.trigger) {
         col.collider = other;
@@ -602,9 +626,6 @@ void PhysicsSystem::Tell(Delivery& d, int side) {
             }
         }
     };
-    GameObject* own = self->gameObject();
-    GameObject* body = d.bodyObject[side];
-    GameObject* objects[2] = {own, body != own ? body : nullptr};
     for (GameObject* go : objects) {
         if (!Receives(go)) continue;
         Receivers list(go);

@@ -121,17 +121,22 @@ void LayoutTree(GameObject& g, const Rect& parentRect, Above above, bool all) {
     if (g.IsDestroyed()) return;
     // One look at each component: the first live canvas and rectangle (GetComponent), and
     // whether any graphic is here.
+    static const ClassInfo& kGraphic = Graphic::StaticClass();
+    static const ClassInfo& kCanvas = Canvas::StaticClass();
+    static const ClassInfo& kRect = RectTransform::StaticClass();
+    static const ClassInfo& kTransform = Transform::StaticClass();
     Canvas* c = nullptr;
     RectTransform* rt = nullptr;
     bool graphics = false;
     for (auto& comp : g.components()) {
         const ClassInfo& k = comp->GetClass();
-        if (k.IsA(Graphic::StaticClass())) {
+        if (&k == &kTransform) continue;
+        if (k.IsA(kGraphic)) {
             graphics = true;
         } else if (comp->IsDestroyed()) {
-        } else if (!c && k.IsA(Canvas::StaticClass())) {
+        } else if (!c && k.IsA(kCanvas)) {
             c = static_cast<Canvas*>(comp.get());
-        } else if (!rt && k.IsA(RectTransform::StaticClass())) {
+        } else if (!rt && k.IsA(kRect)) {
             rt = static_cast<RectTransform*>(comp.get());
         }
     }
@@ -155,10 +160,12 @@ void LayoutTree(GameObject& g, const Rect& parentRect, Above above, bool all) {
     }
     if (graphics && here.active && here.underCanvas)
         for (auto& comp : g.components())
-            if (auto* gr = GameObject::As<Graphic>(comp.get()))
+            if (comp->GetClass().IsA(kGraphic)) {
+                auto* gr = static_cast<const Graphic*>(comp.get());
                 g_hit_inputs.push_back(
                     {&g, gr, rt, here.version, mine, here.order,
                      !gr->IsDestroyed() && gr->enabled() && gr->raycastTarget && here.canvasesOn});
+            }
     for (Transform* t : g.transform()->children()) {
         GameObject& child = *t->gameObject();
         Above next = here;

@@ -3,6 +3,7 @@
 // known, every rectangle is laid out for the current screen, and each pointer
 // is hit-tested against the raycast targets: the top one wins (a higher canvas
 // sorting order first, then the one drawn last, i.e. later in hierarchy order).
+// A mouse that did not move over widgets that did not change keeps its last hit.
 // Press, release, click, drag, enter and exit go to handler components (see
 // pointer_events.h). Touches take the event system; the mouse presses widgets
 // only in frames without touches (its hover is always followed).

@@ -1,5 +1,6 @@
 #include "game/level/monster_source.h"
 
+#include <set>
 #include <string>
 
 #include "engine/animation/animator.h"
@@ -109,6 +110,17 @@ void MonsterSource::Start() {
     _GameStart = false;
     SceneSubSet = _ActSceneSet.empty() ? std::vector<std::string>{}
                                        : SplitSchedule(_ActSceneSet.front(), '/');
+
+    // The first wave of a kind would read its templates and make their sounds in its frame.
+    std::set<size_t> kinds;
+    for (const std::string& stage : _ActSceneSet)
+        for (const std::string& wave : SplitSchedule(stage, '/')) {
+            const std::vector<std::string> counts = SplitSchedule(wave, ',');
+            for (size_t i = 0; i < counts.size(); ++i)
+                if (ParseCount(counts[i]).value_or(0) > 0) kinds.insert(i);
+        }
+    for (size_t i : kinds)
+        cv::Resources::PrepareAllTemplates("Prefabs/Monster/" + std::to_string(i));
 
     _SceneStaticLife = _RestarStaticLife = _SceneLife;
     _UI_PassedMonster = Label("UI_PassedMonster");

@@ -175,3 +175,41 @@ TEST_F(ResourceFiles, BuildListGivesIndicesAndRejectsBadLists) {
 }
 
 }  // namespace
+
+// Preparing a folder reads its templates and leaves no object; the load that follows builds
+// them with the very ids the load alone would have given them (ids order contact events).
+TEST_F(ResourceFiles, PreparedTemplatesBuildLaterWithTheIdsTheyWouldHaveHad) {
+    auto dir = MakeRoot("prepare", {{"Prefabs/M/A.json", R"({"name": "A", "children": [
+        {"name": "Arm", "components": [{"type": "AssetProbe", "label": "a"}]}]})"},
+                                    {"Prefabs/M/B.json", R"({"name": "B", "components": [
+        {"type": "AssetProbe", "label": "b"}]})"}});
+    Resources::SetRoot(dir);
+    auto ids = [](const std::vector<GameObject*>& roots) {
+        std::vector<uint32_t> out;
+        for (GameObject* r : roots)
+            r->Walk(true, [&](const GameObject& g) {
+                for (auto& c : g.components()) out.push_back(c->id().index);
+                out.push_back(g.id().index);
+                return true;
+            });
+        out.push_back(World::current().CreateObject("After")->id().index);
+        return out;
+    };
+    const size_t objects = world.ObjectCount();
+    const Object::IdMark mark = Object::MarkIds();
+    const std::vector<uint32_t> alone = ids(Resources::LoadAllTemplates("Prefabs/M"));
+    for (GameObject* r : world.Roots()) world.DestroyImmediate(r);
+    for (GameObject* t : Resources::LoadAllTemplates("Prefabs/M")) world.DestroyImmediate(t);
+    Resources::ClearCache();
+    ASSERT_EQ(world.ObjectCount(), objects);
+    ASSERT_TRUE(Object::RestoreIds(mark));
+
+    Resources::PrepareAllTemplates("Prefabs/M");
+    EXPECT_EQ(world.ObjectCount(), objects) << "no object is left";
+    // Read when prepared: a later change of the file is not seen until the cache is cleared.
+    std::ofstream(dir / "Prefabs/M/B.json") << R"({"name": "Changed"})";
+    std::vector<GameObject*> built = Resources::LoadAllTemplates("Prefabs/M");
+    ASSERT_EQ(built.size(), 2u);
+    EXPECT_EQ(built[1]->name, "B");
+    EXPECT_EQ(ids(built), alone);
+}

@@ -173,6 +173,26 @@ TEST_F(ObjectModel, ImmediateDestroysInAFramePassSkipNoOtherComponent) {
     }
 }
 
+// Objects made after a mark and all freed again, in any order, leave the next objects the
+// slots they would have had; while one of them lives nothing is restored.
+TEST_F(ObjectModel, IdsFreedBackToAMarkAreHandedOutAsIfNeverTaken) {
+    world.CreateObject("Keep");
+    world.DestroyImmediate(world.CreateObject("Gap"));  // a free slot to be taken first
+    const Object::IdMark mark = Object::MarkIds();
+    std::vector<GameObject*> first;
+    for (int i = 0; i < 4; ++i) first.push_back(world.CreateObject("First"));
+    std::vector<uint32_t> slots;
+    for (GameObject* g : first) slots.push_back(g->id().index);
+    GameObject* survivor = world.CreateObject("Survivor");
+    for (size_t i : {2u, 0u, 3u, 1u}) world.DestroyImmediate(first[i]);
+    EXPECT_FALSE(Object::RestoreIds(mark)) << "one made since still lives";
+    Ref<GameObject> held = survivor;
+    world.DestroyImmediate(survivor);
+    ASSERT_TRUE(Object::RestoreIds(mark));
+    for (uint32_t slot : slots) EXPECT_EQ(world.CreateObject("Again")->id().index, slot);
+    EXPECT_FALSE(held) << "an old handle still misses";
+}
+
 TEST_F(ObjectModel, HierarchyOrderSearches) {
     // Root(A) -> [C1 -> [G1(Probe)], C2(Probe, Counter)]; a second root also has a Probe.
     GameObject* a = world.CreateObject("A");
