@@ -89,6 +89,18 @@ int QueryInt(sqlite3* db, const fs::path& file, const char* sql) {
     return v;
 }
 
+void CheckIntact(sqlite3* db, const fs::path& file) {
+    const char* sql = "PRAGMA integrity_check(1)";
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
+        throw PrefsError(file, "damaged: " + Problem(db, sql));
+    int rc = sqlite3_step(st);
+    const unsigned char* t = rc == SQLITE_ROW ? sqlite3_column_text(st, 0) : nullptr;
+    std::string verdict = t ? reinterpret_cast<const char*>(t) : Problem(db, sql);
+    sqlite3_finalize(st);
+    if (verdict != "ok") throw PrefsError(file, "damaged: " + verdict);
+}
+
 sqlite3* OpenConnection(const fs::path& file) {
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(file.c_str(), &db,
@@ -272,6 +284,9 @@ PrefStore::PrefStore(const fs::path& file) : file_(file) {
                            "SELECT count(*) FROM pragma_table_info('prefs') "
                            "WHERE name IN ('key', 'value')");
     if (columns != 2) throw PrefsError(file, "not a preference store (no prefs table)");
+    // A damaged store is refused before anything writes to it (the switch to WAL
+    // below rewrites the header); writes into a broken tree may not read back.
+    CheckIntact(db->db, file);
     Exec(db->db, file, "PRAGMA journal_mode=WAL");
     // WAL with NORMAL: a commit survives the process dying; a power cut may
     // drop the last commits but never corrupts the file.

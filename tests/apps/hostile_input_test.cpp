@@ -139,6 +139,29 @@ std::vector<Row> Rows() {
              return kHeadless + (d / "run").string();
          },
          1, "prefs.sqlite3", untouched},
+        {"store", "`data/prefs.sqlite3` is ours with a damaged page",
+         [](const fs::path& d) {
+             fs::create_directories(d / "run/data");
+             const fs::path file = d / "run/data/prefs.sqlite3";
+             sqlite3* db = nullptr;
+             sqlite3_open(file.c_str(), &db);
+             sqlite3_exec(db,
+                          "PRAGMA application_id=1129730118; PRAGMA user_version=1;"
+                          "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, value NOT NULL)"
+                          " WITHOUT ROWID;"
+                          "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n"
+                          " WHERE i < 299) INSERT INTO prefs SELECT 'key' || i,"
+                          " printf('%.40c', 'v') FROM n;",
+                          nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+             // A leaf's cell aimed at the page's own header: the rows still read.
+             std::string bytes = ReadAll(file);
+             bytes.at(2 * 4096 + 8 + 10) = bytes.at(2 * 4096 + 8 + 11) = '\0';
+             Write(file, bytes);
+             Write(d / "before.bin", bytes);
+             return kHeadless + (d / "run").string();
+         },
+         1, "damaged", untouched},
         {"navmesh cache", "a cache file of the level damaged",
          [](const fs::path& d) {
              const std::string args =

@@ -223,6 +223,21 @@ TEST_F(PrefStoreTest, ForeignFilesAreRefusedAndLeftByteIdentical) {
              { PrefStore(p).SetInt("x", 1); }
              MakeSqlite(p, "PRAGMA user_version=2");
          }},
+        {"ours, with a damaged page",
+         [](const fs::path& p) {
+             {
+                 PrefStore s(p);
+                 for (int i = 0; i < 300; ++i)
+                     s.SetString("key" + std::to_string(i), std::string(40, 'v'));
+             }
+             // Points a cell of a leaf at the page's own header: SQLite reads the rows
+             // without a complaint, but a write into that tree may never read back.
+             std::string bytes = ReadBytes(p);
+             ASSERT_GT(bytes.size(), 3 * 4096u);
+             const size_t cellPointer = 2 * 4096 + 8 + 2 * 5;
+             bytes[cellPointer] = bytes[cellPointer + 1] = '\0';
+             WriteBytes(p, bytes);
+         }},
         {"ours in name, without its table",
          [](const fs::path& p) {
              MakeSqlite(p, "PRAGMA application_id=1129730118; CREATE TABLE other(x)");
