@@ -1,5 +1,6 @@
 #include "game/player/auto_player.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -7,9 +8,11 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/input/input_action.h"
+#include "engine/navigation/nav_mesh.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
@@ -245,14 +248,109 @@ bool PlacedAt(cv::Vec3 spot) {
     return false;
 }
 
-// The box holds the item, the money pays for it and, for a stocked one, some are left.
-bool CanTakeOut(const char* item) {
+bool PalisadeStands() {
+    for (const auto& t : UI_Box::_Palisade1Transforms)
+        if (t && t->gameObject()->name == AutoPlayer::kPalisade) return true;
+    return false;
+}
+
+const PutObject* PutOf(const char* item) {
     const int slot = SlotOf(item);
     const cv::GameObject* tpl = slot >= 0 ? UI_Box::_PutsPrefabs[size_t(slot)].get() : nullptr;
-    const PutObject* put = tpl ? tpl->GetComponent<PutObject>() : nullptr;
-    if (!put || MonsterSource::_Money < put->_Price) return false;
+    return tpl ? tpl->GetComponent<PutObject>() : nullptr;
+}
+
+// What the turrets not yet set (and in stock) will cost: a palisade leaves that much.
+int TurretReserve(const std::vector<AutoPlayer::Spot>& spots) {
+    const PutObject* gun = PutOf(AutoPlayer::kTurret);
+    int wanted = 0;
+    for (const AutoPlayer::Spot& s : spots)
+        wanted += s.item == AutoPlayer::kTurret && s.tries < 2 && !PlacedAt(s.at);
+    return gun ? gun->_Price * std::min(wanted, UI_Box::AutoGunNum) : 0;
+}
+
+// The box holds the item, the money pays for it and, for a stocked one, some are left.
+bool CanTakeOut(const char* item, int reserve = 0) {
+    const PutObject* put = PutOf(item);
+    if (!put || MonsterSource::_Money - reserve < put->_Price) return false;
     return std::string_view(item) != AutoPlayer::kTurret || UI_Box::AutoGunNum > 0;
 }
+
+// The navmesh has a way there from the player (a palisade may have closed it).
+bool CanWalkTo(cv::Vec3 to) {
+    cv::NavMeshPath path;
+    return cv::NavMesh::CalculatePath(PlayerController::_PlayerPos, to, path) &&
+           path.status == cv::NavMeshPathStatus::PathComplete;
+}
+
+constexpr int kSolid = 1 << 11;  // walls, rocks, crates, props
+
+bool SolidWithin(cv::Vec3 at, float radius) {
+    return !cv::Physics::OverlapSphere(at + cv::Vec3{0, 0.8f, 0}, radius, kSolid,
+                                       cv::QueryTriggers::Ignore)
+                .empty();
+}
+
+// A palisade (4 m long) at `at` along `along` touches nothing solid, and each end has
+// something solid within a metre: a monster (a metre across) cannot pass it.
+bool ClosesAGap(cv::Vec3 at, cv::Vec3 along) {
+    for (float k : {-1.8f, -0.9f, 0.0f, 0.9f, 1.8f})
+        if (SolidWithin(at + along * k, 0.45f)) return false;
+    return SolidWithin(at + along * 2, 1) && SolidWithin(at - along * 2, 1);
+}
+
+}  // namespace
+
+std::vector<AutoPlayer::Spot> AutoPlayer::PalisadeSpots(cv::Vec3 post) {
+    constexpr float kFrom = 4, kTo = 24, kStep = 0.5f;
+    const cv::Vec3 end = MonsterSource::_EndPos;
+    std::vector<Spot> spots;
+    for (const auto& start : UI_Canvas::_StaticStartPos) {
+        cv::NavMeshPath path;
+        if (!start || !cv::NavMesh::CalculatePath(start->transform()->position(), end, path) ||
+            path.corners.size() < 2)
+            continue;
+        // Back from the end, corner by corner.
+        float walked = 0;
+        for (size_t i = path.corners.size() - 1; i > 0 && walked < kTo; --i) {
+            const cv::Vec3 a = path.corners[i], b = path.corners[i - 1];
+            cv::Vec3 up{b.x - a.x, 0, b.z - a.z};
+            const float len = up.Length();
+            if (len <= 0) continue;
+            up = up * (1 / len);
+            for (float d = std::ceil(walked / kStep) * kStep; d < walked + len; d += kStep) {
+                if (d < kFrom || d > kTo) continue;
+                const cv::Vec3 on = cv::Vec3{a.x, 0, a.z} + up * (d - walked);
+                const cv::Vec3 side{up.z, 0, -up.x};
+                cv::Vec3 turns[2];
+                for (int t = 0; t < 2; ++t)
+                    turns[t] = cv::Quat::Euler(0, t ? 140.0f : 50.0f, 0) * cv::Vec3::Right();
+                // The turn lying more across the way first.
+                if (std::abs(cv::Vec3::Dot(turns[0], up)) > std::abs(cv::Vec3::Dot(turns[1], up)))
+                    std::swap(turns[0], turns[1]);
+                // The way hugs corners: slid across it, up to 2 m either side, nearest first.
+                bool found = false;
+                for (float k : {0.0f, 0.5f, -0.5f, 1.0f, -1.0f, 1.5f, -1.5f, 2.0f, -2.0f}) {
+                    const cv::Vec3 at = on + side * k;
+                    bool near = false;
+                    for (const Spot& s : spots) near = near || Dist2(s.at, at) < 0.3f * 0.3f;
+                    for (const cv::Vec3& along : turns)
+                        if (!found && !near && ClosesAGap(at, along)) {
+                            // Stepped off on the post's side, so the way back stays open.
+                            cv::Vec3 off{-along.z, 0, along.x};
+                            if (cv::Vec3::Dot(post - at, off) < 0) off = off * -1.0f;
+                            spots.push_back({at, at + off * 3, kPalisade, 0, along});
+                            found = true;
+                        }
+                }
+            }
+            walked += len;
+        }
+    }
+    return spots;
+}
+
+namespace {
 
 // Where the pads go: two rows of three across the way in, in front of the gate (the way in
 // faces the start points); each with where to stand to drag it there: 7 m to its side, so
@@ -275,13 +373,17 @@ std::vector<AutoPlayer::Spot> DefenceSpots(cv::Vec3 post, bool turrets) {
     const cv::Vec2 base{post.x, post.z};
     if (turrets)
         for (float side : {1.0f, -1.0f})
-            spots.push_back({at(base + across * (3 * side)), at(base - across * (4 * side)),
-                             AutoPlayer::kTurret});
+            spots.push_back({at(base + across * (3 * side)),
+                             at(base - across * (4 * side)),
+                             AutoPlayer::kTurret,
+                             0,
+                             {}});
+    for (const AutoPlayer::Spot& s : AutoPlayer::PalisadeSpots(post)) spots.push_back(s);
     for (float row : {5.5f, 9.5f})
         for (float x : {0.0f, -3.8f, 3.8f}) {
             const cv::Vec2 p = cv::Vec2{end.x, end.z} + front * row + across * x;
             const cv::Vec2 stand = p + across * (x < 0 ? -7.0f : 7.0f);
-            spots.push_back({at(p), at(stand), AutoPlayer::kPad});
+            spots.push_back({at(p), at(stand), AutoPlayer::kPad, 0, {}});
         }
     return spots;
 }
@@ -297,14 +399,20 @@ bool AutoPlayer::Place(double now, cv::InputFeed& feed) {
         spots_ = DefenceSpots(post_, has_post_ && place_turrets_);  // once the level is up
     if (step_ == 0) {
         spot_ = -1;
-        for (size_t i = 0; i < spots_.size() && spot_ < 0; ++i)
-            if (spots_[i].tries < 2 && !PlacedAt(spots_[i].at) && CanTakeOut(spots_[i].item))
-                spot_ = int(i);
+        const int reserve = TurretReserve(spots_);
+        for (size_t i = 0; i < spots_.size() && spot_ < 0; ++i) {
+            const Spot& s = spots_[i];
+            if (s.tries >= 2 || PlacedAt(s.at)) continue;
+            const bool palisade = s.item == kPalisade;
+            if (palisade ? !PalisadeStands() && CanTakeOut(s.item, reserve) : CanTakeOut(s.item))
+                if (CanWalkTo(palisade ? s.at : s.stand)) spot_ = int(i);
+        }
         if (spot_ < 0) return false;
-        step_ = 1, step_until_ = now + 10;
+        step_ = 1, step_until_ = now + (spots_[size_t(spot_)].item == kPalisade ? 20 : 10);
     }
     const int slot = SlotOf(spots_[size_t(spot_)].item);
     Spot& spot = spots_[size_t(spot_)];
+    if (spot.item == kPalisade) return PlacePalisade(now, spot, slot, feed);
     const cv::Vec3 me = PlayerController::_PlayerPos;
     const cv::Camera* cam = cv::Camera::main();
     switch (step_) {
@@ -344,6 +452,93 @@ bool AutoPlayer::Place(double now, cv::InputFeed& feed) {
             ++spot.tries, step_ = 0;
             return true;
     }
+}
+
+// A palisade goes where the player stands when it comes out of the box: walk onto the spot
+// (along the navmesh, round walls), take it out, turn it once if it lies the other way, step
+// 3 m off it towards the post, press set. Refused (it touches something): dropped, and the
+// spot is not tried again.
+bool AutoPlayer::PlacePalisade(double now, Spot& spot, int slot, cv::InputFeed& feed) {
+    constexpr float kOnSpot = 0.15f;
+    const cv::Vec3 me = PlayerController::_PlayerPos;
+    const float off = std::sqrt(Dist2(me, spot.at));
+    switch (step_) {
+        case 1:  // onto the spot, then still for a frame, so it comes out right there
+            if (off > kOnSpot && now < step_until_) {
+                WalkTo(spot.at, feed);
+                return true;
+            }
+            Walk({0, 0}, feed);
+            if (off > kOnSpot) {
+                spot.tries = 2, step_ = 0;
+                return true;
+            }
+            step_ = 2;
+            return true;
+        case 2:
+            if (off > kOnSpot) {
+                step_ = 1;
+                return true;
+            }
+            feed.Push(cv::TapAction{"UI_Put" + std::to_string(slot)});
+            step_ = 3, step_until_ = now + 0.5;
+            return true;
+        case 3: {  // out of the box: turned once if it lies the other way
+            const cv::GameObject* held = UI_Box::_PutGameObject.get();
+            if (!held) {
+                if (now >= step_until_) spot.tries = 2, step_ = 0;
+                return true;
+            }
+            if (std::abs(cv::Vec3::Dot(held->transform()->right(), spot.along)) < 0.7f)
+                feed.Push(cv::TapAction{"UI_Roate"});
+            step_ = 4, step_until_ = now + 3;
+            return true;
+        }
+        case 4:  // off it, on the post's side
+            if (off < 2.5f && now < step_until_) {
+                WalkTo(spot.stand, feed);
+                return true;
+            }
+            Walk({0, 0}, feed);
+            step_ = 5, step_until_ = now + 0.1;
+            return true;
+        case 5:
+            if (now < step_until_) return true;
+            feed.Push(cv::TapAction{"UI_Set"});
+            step_ = 6, step_until_ = now + 0.1;
+            return true;
+        default:
+            if (now < step_until_) return true;
+            if (UI_Box::_PutGameObject) {
+                feed.Push(cv::TapAction{"UI_Del"});
+                spot.tries = 2;
+            } else {
+                ++spot.tries;
+            }
+            step_ = 0;
+            return true;
+    }
+}
+
+// Walks towards the next turn of the navmesh path to `to`, the stick pushed for a quarter of
+// what is left each frame near it, so the player stops on it (a full push runs some 48 m/s,
+// and the stick answers a frame or two late).
+void AutoPlayer::WalkTo(cv::Vec3 to, cv::InputFeed& feed) {
+    constexpr float kRunSpeed = 48;
+    const cv::Vec3 me = PlayerController::_PlayerPos;
+    cv::Vec3 next = to;
+    cv::NavMeshPath path;
+    if (cv::NavMesh::CalculatePath(me, to, path))
+        for (const cv::Vec3& c : path.corners)
+            if (Dist2(c, me) > 0.3f * 0.3f) {
+                next = c;
+                break;
+            }
+    const cv::Vec2 d{next.x - me.x, next.z - me.z};
+    const float len = d.Length();
+    if (len <= 0) return Walk({0, 0}, feed);
+    const float frame = std::max(cv::Time::deltaTime(), 1e-3f);
+    Walk(d * (std::min(len * 0.25f / (kRunSpeed * frame), 1.0f) / len), feed);
 }
 
 void AutoPlayer::ChooseWeapon(double now, cv::InputFeed& feed) {

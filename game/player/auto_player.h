@@ -7,10 +7,12 @@
 //   1. The finish, failed or dead screen is up: lift every finger; the play is over.
 //   2. No stage running: lift the aim finger; while the money lasts, place defences from the
 //      box: first a turret 3 m to each side of the post (where the level put the player,
-//      beside the end point) while the box holds turrets in stock, then slow pads on two rows
-//      across the way in to the gate (walk near, take one out, drag it to its spot with the
-//      mouse, press set; drop it when it will not fit, twice at most per spot); then walk back
-//      to the post and press "UI_Start" (once a second).
+//      beside the end point) while the box holds turrets in stock; then one palisade where it
+//      closes the monsters' way in front of the end (a gap between walls or rocks, see
+//      PalisadeSpots), bought only when the money left still pays for the turrets yet to
+//      place; then slow pads on two rows across the way in to the gate (walk near, take one
+//      out, drag it to its spot with the mouse, press set; drop it when it will not fit, twice
+//      at most per spot); then walk back to the post and press "UI_Start" (once a second).
 //   3. Hold the box's second gun while it has rounds, else the first (a tap a second at most).
 //   4. The clip is empty and rounds are left: press "UI_Reload" (twice a second at most).
 //   5. Pick a monster: one within 8 m of the player first, else the one nearest to the end
@@ -71,13 +73,22 @@ class AutoPlayer : public cv::InputSource {
 
     static constexpr const char* kPad = "Slow01";
     static constexpr const char* kTurret = "AutoGun";
+    static constexpr const char* kPalisade = "Palisade";
 
     // A defence's spot, where the bot stands to drag it there, what goes there, and its tries.
     struct Spot {
         cv::Vec3 at, stand;
         const char* item = kPad;
         int tries = 0;
+        cv::Vec3 along;  // a palisade: the way its length runs
     };
+    // Where a palisade closes the monsters' way: walking back along each start's navmesh path
+    // from the end, every half metre from 4 to 24 m out, the first turn (of the two the box
+    // gives, the one more across the way first) where the palisade touches no wall or rock and
+    // each of its ends has one within a metre, so no monster squeezes past. `stand` is 3 m
+    // off it on the side of `post`, where the player steps to before setting it (so the way
+    // back to the post stays open). Empty on open ground.
+    static std::vector<Spot> PalisadeSpots(cv::Vec3 post);
 
   private:
     static constexpr const char* kSecondGun = "Weapon01";
@@ -88,6 +99,8 @@ class AutoPlayer : public cv::InputSource {
     static constexpr float kLeash = 10;  // farthest it strays from the post to see round cover
 
     bool Place(double now, cv::InputFeed& feed);
+    bool PlacePalisade(double now, Spot& spot, int slot, cv::InputFeed& feed);
+    void WalkTo(cv::Vec3 to, cv::InputFeed& feed);
     void ChooseWeapon(double now, cv::InputFeed& feed);
     void Aim(cv::Vec2 centre, float radius, cv::Vec2 dir, cv::InputFeed& feed);
     void LiftAim(cv::InputFeed& feed);

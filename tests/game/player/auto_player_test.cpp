@@ -1,11 +1,13 @@
 // The bot's choice of target on real monster templates: what hides a monster from its shots and
-// which monster goes first.
+// which monster goes first; where it sets a palisade.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "game/hud/ui_canvas.h"
 #include "game/player/auto_player.h"
 #include "game/weapons/player_weapons.h"
 #include "tests/game/monsters/monster_fixture.h"
@@ -31,12 +33,13 @@ class AutoPlayerTarget : public MonsterWorld {
     // A monster that stays where it is put.
     const cv::GameObject* Still(cv::Vec3 at) { return Spawn(kWalker, at, at)->gameObject(); }
     // A rock, as the levels build them.
-    void Rock(cv::Vec3 at, cv::Vec3 size) {
+    cv::GameObject* Rock(cv::Vec3 at, cv::Vec3 size) {
         cv::GameObject* go = world.CreateObject("Rock");
         go->tag = "Stone";
         go->layer = 11;
         go->transform()->SetPosition(at);
         go->AddComponent<cv::BoxCollider>()->size = size;
+        return go;
     }
 };
 
@@ -111,6 +114,49 @@ TEST_F(AutoPlayerTarget, StepsAsideFromPoisonOrWaitsButWalksOutOfIt) {
         for (cv::GameObject* z : made) cv::Destroy(z);
         Frames(1);
     }
+}
+
+// A palisade only where it closes the way: in a corridor a monster cannot pass beside it,
+// never in a wide gap or on open ground, and the player steps off it towards the post.
+TEST_F(AutoPlayerTarget, APalisadeGoesWhereItClosesTheWayToTheEnd) {
+    struct Row {
+        const char* ground;
+        float gap;  // between two walls across the way, 0: none
+        bool spot;
+    };
+    cv::GameObject* start = world.CreateObject("StartPos0");
+    start->transform()->SetPosition({0, 0, 16});
+    UI_Canvas::_StaticStartPos = {start};
+    const cv::Vec3 post{4, 0, -16};  // on the end's side of the walls
+    for (const Row& r : {Row{"a five-metre corridor", 5, true}, Row{"an eight-metre gap", 8, false},
+                         Row{"open ground", 0, false}}) {
+        SCOPED_TRACE(r.ground);
+        cv::NavMeshBuildInput floor;
+        floor.AddQuad(-20, -20, 20, 20);
+        std::vector<cv::GameObject*> walls;
+        if (r.gap > 0)
+            for (float side : {-1.0f, 1.0f}) {
+                const float width = 20 - r.gap / 2;
+                const cv::Vec3 at{side * (r.gap / 2 + width / 2), 1.5f, -8}, size{width, 3, 8};
+                floor.AddBox(at, size);
+                walls.push_back(Rock(at, size));
+            }
+        ASSERT_TRUE(nav.Build(floor));
+        Frames(1);
+        const std::vector<AutoPlayer::Spot> spots = AutoPlayer::PalisadeSpots(post);
+        ASSERT_EQ(!spots.empty(), r.spot);
+        if (r.spot) {
+            const AutoPlayer::Spot& s = spots.front();
+            EXPECT_LT(std::abs(s.at.x), 0.6f) << "across the middle of the corridor";
+            EXPECT_GT(s.at.z, -12 + 1) << "inside it, ends against its walls";
+            EXPECT_LT(s.at.z, -4 - 1);
+            EXPECT_GT(std::abs(s.along.x), 0.7f) << "the turn lying more across the way";
+            EXPECT_LT(s.stand.z, s.at.z) << "stepped off towards the post";
+        }
+        for (cv::GameObject* w : walls) cv::Destroy(w);
+        Frames(1);
+    }
+    UI_Canvas::_StaticStartPos.clear();
 }
 
 }  // namespace

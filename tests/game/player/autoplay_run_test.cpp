@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -60,12 +61,14 @@ TEST_F(AutoplayRun, ClearsTheFirstLevelTheSameWayForOneSeed) {
         << "the same seed, the same play";
 }
 
-TEST_F(AutoplayRun, PlacesOwnedTurretsFromTheBoxBeforeTheFirstStage) {
+TEST_F(AutoplayRun, PlacesOwnedTurretsAndAPalisadeInTheGateBeforeTheFirstStage) {
     // The upgrades page, opened in the menu, unlocks the turret at four stars; the bot then
-    // takes two out of the box and sets them beside its post before it starts a stage.
+    // takes two out of the box and sets them beside its post before it starts a stage, and
+    // with what is left the palisade across the gap between the gate's two walls.
     std::ofstream(dir / "menu.jsonl") << R"({"t": 0.2, "tap": "UI_ToUpgrades"})"
                                       << "\n";
-    const struct { int stars, turrets; } cases[] = {{4, 2}, {3, 0}};
+    // Long enough for the placing (a turret's walk can take 10 s), short of a second stage.
+    const struct { int stars, turrets, seconds; } cases[] = {{4, 2, 24}, {3, 0, 12}};
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.stars) + " stars");
         const fs::path data = dir / std::to_string(c.stars);
@@ -74,15 +77,24 @@ TEST_F(AutoplayRun, PlacesOwnedTurretsFromTheBoxBeforeTheFirstStage) {
             " --input " + (dir / "menu.jsonl").string() + " --data-dir " + data.string());
         ASSERT_EQ(menu.code, 0) << menu.out;
         cvtest::GameRun r = cvtest::RunGame(
-            "--headless --scene 2 --seed 5 --fixed-dt 0.05 --autoplay 1 --seconds 20 "
-            "--data-dir " +
-            data.string() + " --dump-state " + (data / "dump.json").string());
+            "--headless --scene 2 --seed 5 --fixed-dt 0.05 --autoplay 1 --seconds " +
+            std::to_string(c.seconds) + " --data-dir " + data.string() + " --dump-state " +
+            (data / "dump.json").string());
         ASSERT_EQ(r.code, 0) << r.out;
         const cv::Json game = cv::Json::parse(Read(data / "dump.json"))["game"];
-        EXPECT_EQ(game["MonsterNum"], 0) << "no stage started yet";
-        int turrets = 0;
-        for (const cv::Json& p : game["_Palisade1Transforms"]) turrets += p["name"] == "AutoGun";
+        // The bot sets defences only between stages: with no second stage yet, before the first.
+        EXPECT_LE(game["MonsterNum"].get<int>(), 1) << "the first stage at most";
+        int turrets = 0, palisades = 0;
+        for (const cv::Json& p : game["_Palisade1Transforms"]) {
+            turrets += p["name"] == "AutoGun";
+            if (p["name"] != "Palisade") continue;
+            ++palisades;
+            const double dx = p["position"][0].get<double>() + 5,
+                         dz = p["position"][2].get<double>() + 22;
+            EXPECT_LT(std::hypot(dx, dz), 1.2) << "in the gap: " << p;
+        }
         EXPECT_EQ(turrets, c.turrets);
+        EXPECT_EQ(palisades, 1);
         EXPECT_EQ(game["AutoGunNum"], 3 - c.turrets) << "taken from the box's stock";
     }
 }
