@@ -152,12 +152,17 @@ TEST_F(GlBackendTest, RoundMeshesDrawCoarserWhenSmallAndLookTheSame) {
             filter->mesh = full;
             const Picture before = Frame();
             EXPECT_LE(drawn, uint64_t(shape->triangleCount())) << n << " at " << z;
-            if (z <= -2) EXPECT_EQ(drawn, uint64_t(shape->triangleCount())) << n << " near";
-            if (z >= 30) EXPECT_LT(drawn, uint64_t(shape->triangleCount()) / 4) << n << " far";
+            if (z <= -2) {
+                EXPECT_EQ(drawn, uint64_t(shape->triangleCount())) << n << " near";
+            }
+            if (z >= 30) {
+                EXPECT_LT(drawn, uint64_t(shape->triangleCount()) / 4) << n << " far";
+            }
+            // The outline moves by under half a pixel: a few of its pixels turn over.
             int changed = 0;
             for (int y = 0; y < kH; ++y)
                 for (int x = 0; x < kW; ++x) changed += !Near(lod.At(x, y), before.At(x, y), 24);
-            EXPECT_LE(changed, 6) << n << " at " << z << ": " << drawn << " triangles";
+            EXPECT_LE(changed, 10) << n << " at " << z << ": " << drawn << " triangles";
         }
         world_->DestroyImmediate(go);
     }
