@@ -33,8 +33,8 @@ float FloatOr(const Material* m, std::string_view name, float fallback) {
 }
 
 // How far, in pixels, a coarser stand-in for a round mesh may stray from the
-// shape: on screen under a pixel, so the outline keeps its pixels; in a shadow
-// map a little more, as the shadow test blurs over neighbouring texels.
+// shape: on screen half a pixel, so an outline moves by less than that; in a
+// shadow map a texel, as the shadow test blurs over neighbouring texels.
 constexpr float kScreenTolerance = 0.5f;
 constexpr float kShadowTolerance = 1.0f;
 
