@@ -1,6 +1,8 @@
 #include "engine/render/mesh.h"
 
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace cv {
 
@@ -28,13 +30,10 @@ struct Builder {
         Tri(a, b, c);
         Tri(a, c, d);
     }
-    std::shared_ptr<const Mesh> Make(const char* name) {
+    std::shared_ptr<Mesh> Make(const char* name) {
         return std::make_shared<Mesh>(name, std::move(v), std::move(n), std::move(idx));
     }
 };
-
-constexpr int kSegments = 24;  // around the Y axis
-constexpr int kRings = 16;     // pole to pole (even)
 
 std::shared_ptr<const Mesh> Box() {
     Builder b;
@@ -50,36 +49,63 @@ std::shared_ptr<const Mesh> Box() {
     return b.Make("Box");
 }
 
+// Segments around the Y axis and rings pole to pole (even) of the round
+// shapes, finest first: the first is the shape itself, the others its
+// stand-ins for fewer pixels.
+struct Density {
+    int segments, rings;
+};
+constexpr Density kDensities[] = {{24, 16}, {16, 12}, {12, 8}, {8, 6}};
+
+// How far the triangles stray from the surface whose signed distance is `sdf`,
+// sampled over each triangle (the flat middles are where they stray most).
+template <typename Sdf>
+float ErrorOf(const Mesh& m, Sdf sdf) {
+    constexpr int kSteps = 8;
+    float worst = 0;
+    const auto& v = m.vertices();
+    const auto& idx = m.indices();
+    for (size_t t = 0; t < idx.size(); t += 3)
+        for (int i = 0; i <= kSteps; ++i)
+            for (int j = 0; i + j <= kSteps; ++j) {
+                const float a = float(i) / kSteps, b = float(j) / kSteps;
+                Vec3 p = v[idx[t]] * a + v[idx[t + 1]] * b + v[idx[t + 2]] * (1 - a - b);
+                worst = std::max(worst, std::abs(sdf(p)));
+            }
+    return worst;
+}
+
 // A UV sphere of radius 0.5 whose upper half is raised by `stretch` and lower
 // half lowered by it: a sphere at 0, a capsule at 0.5.
-std::shared_ptr<const Mesh> RoundShape(const char* name, float stretch) {
+std::shared_ptr<Mesh> RoundShape(const char* name, float stretch, Density d) {
     Builder b;
     std::vector<std::vector<uint32_t>> rings;
     auto ring = [&](float theta, float offset) {
         std::vector<uint32_t> r;
-        for (int s = 0; s <= kSegments; ++s) {
-            float phi = 2.0f * kPi * static_cast<float>(s) / kSegments;
+        for (int s = 0; s <= d.segments; ++s) {
+            float phi = 2.0f * kPi * static_cast<float>(s) / d.segments;
             Vec3 nrm{std::sin(theta) * std::cos(phi), std::cos(theta),
                      std::sin(theta) * std::sin(phi)};
             r.push_back(b.Vertex(nrm * 0.5f + Vec3{0, offset, 0}, nrm));
         }
         rings.push_back(std::move(r));
     };
-    for (int i = 0; i <= kRings / 2; ++i) ring(kPi * i / kRings, stretch);
-    for (int i = kRings / 2; i <= kRings; ++i) {
-        if (i == kRings / 2 && stretch == 0) continue;  // a sphere shares its equator
-        ring(kPi * i / kRings, -stretch);
+    for (int i = 0; i <= d.rings / 2; ++i) ring(kPi * i / d.rings, stretch);
+    for (int i = d.rings / 2; i <= d.rings; ++i) {
+        if (i == d.rings / 2 && stretch == 0) continue;  // a sphere shares its equator
+        ring(kPi * i / d.rings, -stretch);
     }
     for (size_t r = 0; r + 1 < rings.size(); ++r)
-        for (int s = 0; s < kSegments; ++s)
+        for (int s = 0; s < d.segments; ++s)
             b.Quad(rings[r][s], rings[r][s + 1], rings[r + 1][s + 1], rings[r + 1][s]);
     return b.Make(name);
 }
 
-std::shared_ptr<const Mesh> Cylinder() {
+std::shared_ptr<Mesh> Cylinder(const char* name, Density d) {
     Builder b;
-    for (int s = 0; s < kSegments; ++s) {
-        float p0 = 2.0f * kPi * s / kSegments, p1 = 2.0f * kPi * (s + 1) / kSegments;
+    const int n = d.segments;
+    for (int s = 0; s < n; ++s) {
+        float p0 = 2.0f * kPi * s / n, p1 = 2.0f * kPi * (s + 1) / n;
         Vec3 n0{std::cos(p0), 0, std::sin(p0)}, n1{std::cos(p1), 0, std::sin(p1)};
         Vec3 up{0, 1, 0};
         b.Quad(b.Vertex(n0 * 0.5f - up, n0), b.Vertex(n1 * 0.5f - up, n1),
@@ -89,7 +115,37 @@ std::shared_ptr<const Mesh> Cylinder() {
             b.Tri(b.Vertex(cn, cn), b.Vertex(n0 * 0.5f + cn, cn), b.Vertex(n1 * 0.5f + cn, cn));
         }
     }
-    return b.Make("Cylinder");
+    return b.Make(name);
+}
+
+// The shape at every density, the coarser ones hung on the finest.
+template <typename Make, typename Sdf>
+std::shared_ptr<const Mesh> WithDetails(Make make, Sdf sdf) {
+    std::shared_ptr<Mesh> fine = make(kDensities[0]);
+    std::vector<Mesh::Detail> coarser;
+    for (size_t i = 1; i < std::size(kDensities); ++i) {
+        std::shared_ptr<const Mesh> m = make(kDensities[i]);
+        const float error = ErrorOf(*m, sdf);
+        coarser.push_back({std::move(m), error});
+    }
+    fine->SetCoarser(std::move(coarser));
+    return fine;
+}
+
+std::shared_ptr<const Mesh> Round(const char* name, float stretch) {
+    return WithDetails([&](Density d) { return RoundShape(name, stretch, d); },
+                       [stretch](Vec3 p) {
+                           p.y -= std::clamp(p.y, -stretch, stretch);
+                           return p.Length() - 0.5f;
+                       });
+}
+
+std::shared_ptr<const Mesh> Cylinder() {
+    return WithDetails([](Density d) { return Cylinder("Cylinder", d); },
+                       [](Vec3 p) {
+                           return std::max(std::sqrt(p.x * p.x + p.z * p.z) - 0.5f,
+                                           std::abs(p.y) - 1.0f);
+                       });
 }
 
 std::shared_ptr<const Mesh> Plane() {
@@ -128,8 +184,17 @@ Mesh::Mesh(std::string name, std::vector<Vec3> vertices, std::vector<Vec3> norma
 
 std::shared_ptr<const Mesh> Mesh::Primitive(PrimitiveType type) {
     static const std::shared_ptr<const Mesh> meshes[] = {
-        Box(), RoundShape("Sphere", 0.0f), RoundShape("Capsule", 0.5f), Cylinder(), Plane()};
+        Box(), Round("Sphere", 0.0f), Round("Capsule", 0.5f), Cylinder(), Plane()};
     return meshes[static_cast<int>(type)];
+}
+
+const Mesh& Mesh::ForPixels(float pixelsPerUnit, float tolerance) const {
+    const Mesh* pick = this;
+    for (const Detail& d : coarser_) {
+        if (!d.mesh || d.error * pixelsPerUnit > tolerance) break;
+        pick = d.mesh.get();
+    }
+    return *pick;
 }
 
 const char* Mesh::PrimitiveName(PrimitiveType type) {

@@ -101,7 +101,9 @@ TEST_F(GlBackendTest, RenderersOfOneMeshAreOneDrawEachWithItsOwnColour) {
     ball->AddComponent<MeshFilter>()->mesh = Mesh::Primitive(PrimitiveType::Sphere);
     ball->AddComponent<MeshRenderer>();
     const auto& render = *world_->GetSystem<RenderSystem>();
-    const int sphere = Mesh::Primitive(PrimitiveType::Sphere)->triangleCount();
+    // That far off, the ball draws in the sphere's coarsest version.
+    const int sphere =
+        Mesh::Primitive(PrimitiveType::Sphere)->coarser().back().mesh->triangleCount();
 
     Picture before = Frame();
     RenderStats s = render.lastStats();
@@ -124,6 +126,46 @@ TEST_F(GlBackendTest, RenderersOfOneMeshAreOneDrawEachWithItsOwnColour) {
     };
     EXPECT_GT(at(after, 7), at(before, 7) + 40);
     EXPECT_NEAR(at(after, 8), at(before, 8), 1);
+}
+
+TEST_F(GlBackendTest, RoundMeshesDrawCoarserWhenSmallAndLookTheSame) {
+    MainCamera({0, 0, -5}, Quat::Identity());
+    Sun(Quat::Euler(30, 20, 0));
+    RenderSettings::ambientLight = {0.3f, 0.3f, 0.3f, 1};
+    const auto& render = *world_->GetSystem<RenderSystem>();
+    for (PrimitiveType type : {PrimitiveType::Sphere, PrimitiveType::Capsule}) {
+        const auto shape = Mesh::Primitive(type);
+        // The same triangles with no coarser versions: what was drawn before.
+        const auto full =
+            std::make_shared<Mesh>("full", shape->vertices(), shape->normals(), shape->indices());
+        GameObject* go = world_->CreateObject("Part");
+        auto* filter = go->AddComponent<MeshFilter>();
+        go->AddComponent<MeshRenderer>()->color = {0.8f, 0.5f, 0.3f, 1};
+        // Filling half the view, a third, a tenth and a fortieth of its height.
+        for (float z : {-2.0f, 0.0f, 5.0f, 30.0f}) {
+            const char* n = Mesh::PrimitiveName(type);
+            go->transform()->SetPosition({0.3f, 0.2f, z});
+            go->transform()->SetRotation(Quat::Euler(20, 30, 10));
+            filter->mesh = shape;
+            const Picture lod = Frame();
+            const uint64_t drawn = render.lastStats().triangles;
+            filter->mesh = full;
+            const Picture before = Frame();
+            EXPECT_LE(drawn, uint64_t(shape->triangleCount())) << n << " at " << z;
+            if (z <= -2) {
+                EXPECT_EQ(drawn, uint64_t(shape->triangleCount())) << n << " near";
+            }
+            if (z >= 30) {
+                EXPECT_LT(drawn, uint64_t(shape->triangleCount()) / 4) << n << " far";
+            }
+            // The outline moves by under half a pixel: a few of its pixels turn over.
+            int changed = 0;
+            for (int y = 0; y < kH; ++y)
+                for (int x = 0; x < kW; ++x) changed += !Near(lod.At(x, y), before.At(x, y), 24);
+            EXPECT_LE(changed, 10) << n << " at " << z << ": " << drawn << " triangles";
+        }
+        world_->DestroyImmediate(go);
+    }
 }
 
 TEST_F(GlBackendTest, ViewportShakeAndCullingMask) {

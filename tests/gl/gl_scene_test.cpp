@@ -188,6 +188,10 @@ TEST_F(GlSceneTest, OnlySurfacesWithEveryEdgeSharedCountAsClosed) {
         auto m = cv::Mesh::Primitive(c.type);
         cv::GlMesh gl(m->vertices(), m->normals(), m->indices());
         EXPECT_EQ(gl.closed(), c.closed) << cv::Mesh::PrimitiveName(c.type);
+        for (const cv::Mesh::Detail& d : m->coarser()) {
+            cv::GlMesh coarse(d.mesh->vertices(), d.mesh->normals(), d.mesh->indices());
+            EXPECT_TRUE(coarse.closed()) << cv::Mesh::PrimitiveName(c.type) << " coarser";
+        }
     }
     Geometry open = Cube();
     open.i.resize(open.i.size() - 6);  // one face missing

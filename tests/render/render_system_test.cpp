@@ -167,25 +167,59 @@ TEST(Mesh, PrimitivesHaveTheirSizesAndOutwardWinding) {
         {PrimitiveType::Plane, {-0.5f, 0, -0.5f}, {0.5f, 0, 0.5f}},
     };
     for (const Case& c : cases) {
-        auto m = Mesh::Primitive(c.type);
-        const char* n = Mesh::PrimitiveName(c.type);
-        for (int k = 0; k < 3; ++k) {
-            EXPECT_NEAR(m->boundsMin()[k], c.min[k], 1e-5f) << n;
-            EXPECT_NEAR(m->boundsMax()[k], c.max[k], 1e-5f) << n;
+        // The shape and each coarser version of it alike.
+        std::vector<const Mesh*> versions = {Mesh::Primitive(c.type).get()};
+        for (const Mesh::Detail& d : versions[0]->coarser()) versions.push_back(d.mesh.get());
+        for (const Mesh* m : versions) {
+            const char* n = Mesh::PrimitiveName(c.type);
+            for (int k = 0; k < 3; ++k) {
+                EXPECT_NEAR(m->boundsMin()[k], c.min[k], 1e-5f) << n;
+                EXPECT_NEAR(m->boundsMax()[k], c.max[k], 1e-5f) << n;
+            }
+            ASSERT_GT(m->triangleCount(), 0) << n;
+            Vec3 centre = (c.min + c.max) * 0.5f;
+            const auto& v = m->vertices();
+            const auto& idx = m->indices();
+            int inward = 0;
+            for (size_t t = 0; t < idx.size(); t += 3) {
+                Vec3 a = v[idx[t]], b = v[idx[t + 1]], cc = v[idx[t + 2]];
+                Vec3 out = (a + b + cc) / 3.0f - centre;
+                if (c.type == PrimitiveType::Plane) out = Vec3::Up();
+                inward += Vec3::Dot(Vec3::Cross(b - a, cc - a), out) <= 0;
+            }
+            EXPECT_EQ(inward, 0) << n;
         }
-        ASSERT_GT(m->triangleCount(), 0) << n;
-        Vec3 centre = (c.min + c.max) * 0.5f;
-        const auto& v = m->vertices();
-        const auto& idx = m->indices();
-        int inward = 0;
-        for (size_t t = 0; t < idx.size(); t += 3) {
-            Vec3 a = v[idx[t]], b = v[idx[t + 1]], cc = v[idx[t + 2]];
-            Vec3 out = (a + b + cc) / 3.0f - centre;
-            if (c.type == PrimitiveType::Plane) out = Vec3::Up();
-            inward += Vec3::Dot(Vec3::Cross(b - a, cc - a), out) <= 0;
-        }
-        EXPECT_EQ(inward, 0) << n;
     }
     EXPECT_EQ(Mesh::Primitive(PrimitiveType::Box), Mesh::Primitive(PrimitiveType::Box))
         << "made once, shared";
+}
+
+TEST(Mesh, RoundPrimitivesOfferCoarserVersionsBySize) {
+    for (PrimitiveType t :
+         {PrimitiveType::Sphere, PrimitiveType::Capsule, PrimitiveType::Cylinder}) {
+        const Mesh& fine = *Mesh::Primitive(t);
+        const char* n = Mesh::PrimitiveName(t);
+        ASSERT_EQ(fine.coarser().size(), 3u) << n;
+        int triangles = fine.triangleCount();
+        float error = 0;
+        for (const Mesh::Detail& d : fine.coarser()) {
+            EXPECT_LT(d.mesh->triangleCount(), triangles) << n;
+            EXPECT_GT(d.error, error) << n;
+            triangles = d.mesh->triangleCount();
+            error = d.error;
+        }
+        // 8 segments round a circle of radius 0.5 stray 0.5 (1 - cos 22.5 deg) at
+        // least; a quad's middle strays further.
+        EXPECT_GT(error, 0.037f) << n;
+        EXPECT_LT(error, 0.06f) << n;
+        // Large on screen it is itself; each version takes over once its error fits.
+        EXPECT_EQ(&fine.ForPixels(1e4f, 0.5f), &fine) << n;
+        EXPECT_EQ(&fine.ForPixels(0.5f / fine.coarser()[1].error, 0.5f),
+                  fine.coarser()[1].mesh.get())
+            << n;
+        EXPECT_EQ(&fine.ForPixels(1, 0.5f), fine.coarser().back().mesh.get()) << n;
+    }
+    const Mesh& box = *Mesh::Primitive(PrimitiveType::Box);
+    EXPECT_TRUE(box.coarser().empty());
+    EXPECT_EQ(&box.ForPixels(0.01f, 0.5f), &box);
 }

@@ -1,6 +1,8 @@
 #include "engine/render/gl/gl_render_backend.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "engine/animation/animator.h"
 #include "engine/core/game_object.h"
@@ -28,6 +30,33 @@ Color Mul(Color a, Color b) {
 
 float FloatOr(const Material* m, std::string_view name, float fallback) {
     return m && m->HasProperty(name) ? m->GetFloat(name) : fallback;
+}
+
+// How far, in pixels, a coarser stand-in for a round mesh may stray from the
+// shape: on screen half a pixel, so an outline moves by less than that; in a
+// shadow map a texel, as the shadow test blurs over neighbouring texels.
+constexpr float kScreenTolerance = 0.5f;
+constexpr float kShadowTolerance = 1.0f;
+
+// Pixels that one mesh unit covers, at most, where the mesh's bounds come
+// nearest the camera of `p`; infinite when they reach its plane.
+float PixelsPerUnit(const CameraPass& p, const Mat4& model, const Mesh& mesh) {
+    const Vec3 lo = mesh.boundsMin(), hi = mesh.boundsMax();
+    float scale = 0;
+    for (int c = 0; c < 3; ++c)
+        scale = std::max(scale, Vec3{model.at(0, c), model.at(1, c), model.at(2, c)}.Length());
+    const Vec3 centre = model.MultiplyPoint3x4((lo + hi) * 0.5f);
+    const Vec4 at = p.view * Vec4{centre.x, centre.y, centre.z, 1};
+    const Vec4 clip = p.projection * at;
+    // w grows with the distance along the view axis under a perspective and
+    // stays put under an orthographic projection.
+    const float radius = (hi - lo).Length() * 0.5f * scale;
+    const float nearW = clip.w - radius * std::abs(p.projection.at(3, 2));
+    if (!(nearW > 1e-4f)) return std::numeric_limits<float>::infinity();
+    const float across = std::max(std::abs(p.projection.at(0, 0)) * p.pixelRect.width,
+                                  std::abs(p.projection.at(1, 1)) * p.pixelRect.height) *
+                         0.5f;
+    return scale * across / nearW;
 }
 
 bool IsUnlit(const Material* m) {
@@ -117,7 +146,7 @@ void GlRenderBackend::DrawPass(const RenderFrame& f, const CameraPass& p) {
     Clear(p, depthOnly);
 
     GlView view{p.view, p.projection};
-    const std::vector<GlDrawItem> draws = DrawItemsOf(p);
+    const std::vector<GlDrawItem> draws = DrawItemsOf(p, depthOnly);
     if (depthOnly) {
         device_.scene().DrawDepth(view, draws);
         glDisable(GL_SCISSOR_TEST);
@@ -152,17 +181,16 @@ void GlRenderBackend::Clear(const CameraPass& p, bool depthOnly) {
     }
 }
 
-// The pass's meshes as the device draws them, posed where a skin moved them.
-std::vector<GlDrawItem> GlRenderBackend::DrawItemsOf(const CameraPass& p) {
+// The pass's meshes as the device draws them, posed where a skin moved them,
+// each in the coarsest version that looks the same at its size in the pass.
+std::vector<GlDrawItem> GlRenderBackend::DrawItemsOf(const CameraPass& p, bool depthOnly) {
+    const float tolerance = depthOnly || p.replacement ? kShadowTolerance : kScreenTolerance;
     std::vector<GlDrawItem> draws;
     draws.reserve(p.draws.size());
     for (const DrawItem& d : p.draws) {
         if (!d.mesh) continue;
         if (p.replacement && !d.castShadows) continue;  // caster passes draw casters only
         GlDrawItem g;
-        g.mesh =
-            &device_.Mesh(d.mesh->id(), d.mesh->vertices(), d.mesh->normals(), d.mesh->indices());
-        meshUse_[d.mesh->id()] = frames_;
         g.model = d.localToWorld;
         if (!posed_.empty()) {
             auto it = posed_.find(d.mesh);
@@ -173,6 +201,11 @@ std::vector<GlDrawItem> GlRenderBackend::DrawItemsOf(const CameraPass& p) {
                         break;
                     }
         }
+        const Mesh* mesh = d.mesh;
+        if (!mesh->coarser().empty())
+            mesh = &mesh->ForPixels(PixelsPerUnit(p, g.model, *mesh), tolerance);
+        g.mesh = &device_.Mesh(mesh->id(), mesh->vertices(), mesh->normals(), mesh->indices());
+        meshUse_[mesh->id()] = frames_;
         g.color = Mul(d.material ? d.material->color() : Color::White(), d.color);
         g.dissolve = FloatOr(d.material, "_Dissolve", 0);
         g.life = FloatOr(d.material, "_GlobelPlayerLife", 1);

@@ -56,7 +56,7 @@ class GlRenderBackend : public RenderBackend {
     GlTarget& TargetFor(const RenderTexture& t);
     void DrawPass(const RenderFrame& f, const CameraPass& p);
     void Clear(const CameraPass& p, bool depthOnly);
-    std::vector<GlDrawItem> DrawItemsOf(const CameraPass& p);
+    std::vector<GlDrawItem> DrawItemsOf(const CameraPass& p, bool depthOnly);
     GlLighting LightingOf(const RenderFrame& f, const CameraPass& p) const;
     void DrawLinesAndBillboards(const CameraPass& p, const GlView& view, const GlLighting& light);
     void Evict();
