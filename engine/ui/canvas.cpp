@@ -93,7 +93,7 @@ void Canvas::ApplyScreen() {
     if (!isRootCanvas()) return;
     float s = scaleFactor();
     Vec2 pivot;
-    if (auto* rt = GetComponent<RectTransform>()) pivot = rt->pivot;
+    if (auto* rt = GetComponent<RectTransform>()) pivot = rt->pivot();
     Vec3 at{pivot.x * float(Device::screenWidth()), pivot.y * float(Device::screenHeight()), 0};
     Transform* t = transform();
     if (!(t->localScale() == Vec3{s, s, 1})) t->SetLocalScale({s, s, 1});
@@ -106,7 +106,24 @@ namespace {
 // RectTransform::parentRect() would find) and whether a canvas is above them.
 // Inactive subtrees are left alone unless `all`.
 uint64_t g_layout_pass = 0;
-std::vector<HitInput> g_hit_inputs;
+std::vector<HitInput> g_hit_inputs, g_hit_next;
+uint64_t g_hit_version = 0;
+
+// The fields of a canvas that can be written directly, as a pass last saw them.
+struct CanvasSeen {
+    const Canvas* canvas = nullptr;
+    size_t root = 0;  // index in the UI roots of that pass
+    int sortingOrder = 0;
+    bool overrideSorting = false;
+    Vec2 referenceResolution;
+    float matchWidthOrHeight = 0;
+    bool Same() const {
+        return canvas->sortingOrder == sortingOrder && canvas->overrideSorting == overrideSorting &&
+               canvas->referenceResolution == referenceResolution &&
+               canvas->matchWidthOrHeight == matchWidthOrHeight;
+    }
+};
+std::vector<CanvasSeen> g_canvases, g_canvases_next;
 
 // What the walk knows of the parents of an object, for its hit inputs.
 struct Above {
@@ -117,8 +134,9 @@ struct Above {
     uint64_t version = 0;
 };
 
-void LayoutTree(GameObject& g, const Rect& parentRect, Above above, bool all) {
+void LayoutTree(GameObject& g, const Rect& parentRect, Above above, bool all, size_t root) {
     if (g.IsDestroyed()) return;
+    g.transform()->Watch();
     // One look at each component: the first live canvas and rectangle (GetComponent), and
     // whether any graphic is here.
     static const ClassInfo& kGraphic = Graphic::StaticClass();
@@ -134,8 +152,11 @@ void LayoutTree(GameObject& g, const Rect& parentRect, Above above, bool all) {
         if (k.IsA(kGraphic)) {
             graphics = true;
         } else if (comp->IsDestroyed()) {
-        } else if (!c && k.IsA(kCanvas)) {
-            c = static_cast<Canvas*>(comp.get());
+        } else if (k.IsA(kCanvas)) {
+            auto* cc = static_cast<Canvas*>(comp.get());
+            g_canvases_next.push_back({cc, root, cc->sortingOrder, cc->overrideSorting,
+                                       cc->referenceResolution, cc->matchWidthOrHeight});
+            if (!c) c = cc;
         } else if (!rt && k.IsA(kRect)) {
             rt = static_cast<RectTransform*>(comp.get());
         }
@@ -162,15 +183,16 @@ void LayoutTree(GameObject& g, const Rect& parentRect, Above above, bool all) {
         for (auto& comp : g.components())
             if (comp->GetClass().IsA(kGraphic)) {
                 auto* gr = static_cast<const Graphic*>(comp.get());
-                g_hit_inputs.push_back(
+                g_hit_next.push_back(
                     {&g, gr, rt, here.version, mine, here.order,
-                     !gr->IsDestroyed() && gr->enabled() && gr->raycastTarget && here.canvasesOn});
+                     !gr->IsDestroyed() && gr->enabled() && gr->raycastTarget && here.canvasesOn,
+                     gr->raycastTarget});
             }
     for (Transform* t : g.transform()->children()) {
         GameObject& child = *t->gameObject();
         Above next = here;
         next.active = here.active && child.activeUnderActiveParent();
-        if (all || next.active) LayoutTree(child, mine, next, all);
+        if (all || next.active) LayoutTree(child, mine, next, all, root);
     }
 }
 
@@ -183,6 +205,16 @@ struct LaidFor {
     bool operator==(const LaidFor&) const = default;
 };
 LaidFor g_laid_for;
+
+// Each UI root as the last pass left it: its hit inputs are [begin, end) of the list.
+struct RootLaid {
+    GameObject* root = nullptr;
+    bool active = false;
+    size_t begin = 0, end = 0;
+};
+std::vector<RootLaid> g_roots_laid, g_roots_next;
+uint64_t g_seen_clock = 0;  // Transform::changeClock() after the last pass
+uint64_t g_seen_gone = 0;
 }  // namespace
 
 uint64_t Canvas::layoutPass() {
@@ -201,12 +233,65 @@ void Canvas::UpdateLayouts() {
     ++g_layout_pass;
     const bool all = !(now == g_laid_for);
     g_laid_for = now;
-    g_hit_inputs.clear();
-    for (GameObject* root : UiRoots(*w)) {
-        Above top;
-        top.active = root->activeInHierarchy();
-        if (all || top.active) LayoutTree(*root, {}, top, all);
+    const std::vector<GameObject*>& roots = UiRoots(*w);
+    // A tree is laid out again when its root was stamped since (a widget moved, was
+    // switched, added or destroyed, a rectangle's field set), a canvas field was written
+    // or the root was switched; otherwise its layout and hit inputs stand. Nothing is
+    // looked at through the old lists unless no rectangle or canvas was freed since.
+    bool same =
+        !all && RectTransform::goneCount() == g_seen_gone && roots.size() == g_roots_laid.size();
+    for (size_t i = 0; same && i < roots.size(); ++i) same = roots[i] == g_roots_laid[i].root;
+    std::vector<bool> redo(roots.size(), !same);
+    bool any = !same;
+    if (same) {
+        for (size_t i = 0; i < roots.size(); ++i) {
+            const RootLaid& was = g_roots_laid[i];
+            if (roots[i]->transform()->changeStamp() > g_seen_clock ||
+                roots[i]->activeInHierarchy() != was.active) {
+                redo[i] = any = true;
+                continue;
+            }
+            // The one hit input written directly; the graphics of an unstamped tree
+            // are all alive.
+            for (size_t k = was.begin; k < was.end && !redo[i]; ++k)
+                if (g_hit_inputs[k].graphic->raycastTarget != g_hit_inputs[k].raycastTarget)
+                    redo[i] = any = true;
+        }
+        for (const CanvasSeen& cs : g_canvases)
+            if (!redo[cs.root] && !cs.Same()) redo[cs.root] = any = true;
     }
+    if (any) {
+        g_hit_next.clear();
+        g_canvases_next.clear();
+        g_roots_next.clear();
+        for (size_t i = 0; i < roots.size(); ++i) {
+            GameObject* root = roots[i];
+            RootLaid laid{root, root->activeInHierarchy(), g_hit_next.size(), 0};
+            if (!redo[i]) {
+                const RootLaid& was = g_roots_laid[i];
+                g_hit_next.insert(g_hit_next.end(), g_hit_inputs.begin() + long(was.begin),
+                                  g_hit_inputs.begin() + long(was.end));
+                for (const CanvasSeen& cs : g_canvases)
+                    if (cs.root == i) g_canvases_next.push_back(cs);
+            } else {
+                Above top;
+                top.active = laid.active;
+                if (all || top.active) LayoutTree(*root, {}, top, all, i);
+            }
+            laid.end = g_hit_next.size();
+            g_roots_next.push_back(laid);
+        }
+        g_hit_inputs.swap(g_hit_next);
+        g_canvases.swap(g_canvases_next);
+        g_roots_laid.swap(g_roots_next);
+        ++g_hit_version;
+    }
+    g_seen_gone = RectTransform::goneCount();
+    g_seen_clock = Transform::changeClock();
+}
+
+uint64_t Canvas::hitInputsVersion() {
+    return g_hit_version;
 }
 
 const std::vector<HitInput>& Canvas::hitInputs() {

@@ -175,12 +175,12 @@ TEST_F(Events, AStillMouseFollowsTheWidgetsChangingUnderIt) {
          "B:enter", true},
         {"resized away",
          [&] {
-             b->GetComponent<RectTransform>()->sizeDelta = {10, 10};
+             b->GetComponent<RectTransform>()->SetSizeDelta({10, 10});
          },
          "B:exit", false},
         {"resized back",
          [&] {
-             b->GetComponent<RectTransform>()->sizeDelta = {100, 100};
+             b->GetComponent<RectTransform>()->SetSizeDelta({100, 100});
          },
          "B:enter", true},
         {"graphic disabled", [&] { b->GetComponent<Image>()->SetEnabled(false); }, "B:exit", false},

@@ -57,11 +57,7 @@ struct Layout : ::testing::Test, cvtest::UiWorld {
     RectTransform* Anchored(GameObject* parent, const char* name, RectLayout l) {
         GameObject* go = world.CreateObject(name, parent->transform());
         auto* rt = go->AddComponent<RectTransform>();
-        rt->anchorMin = l.anchorMin;
-        rt->anchorMax = l.anchorMax;
-        rt->pivot = l.pivot;
-        rt->sizeDelta = l.sizeDelta;
-        rt->SetAnchoredPosition(l.anchoredPosition);
+        rt->SetLayout(l);
         return rt;
     }
 };
@@ -85,7 +81,7 @@ TEST_F(Layout, AnchoredWidgetsFollowAScreenResize) {
     EXPECT_EQ(corner->screenRect(), (Rect{690, 540, 100, 50}));
     EXPECT_EQ(bar->screenRect(), (Rect{0, 0, 800, 40}));
     EXPECT_EQ(knob->screenCenter(), (Vec2{230, 130})) << "the move is kept";
-    EXPECT_EQ(knob->anchoredPosition, (Vec2{30, -20}));
+    EXPECT_EQ(knob->anchoredPosition(), (Vec2{30, -20}));
 }
 
 TEST_F(Layout, ReferenceResolutionScalesTheWholeTree) {
@@ -128,6 +124,6 @@ TEST_F(Layout, HiddenWidgetsAreRightWhenShown) {
     EXPECT_EQ(corner->screenRect(), (Rect{690, 540, 100, 50}));
     EXPECT_EQ(tip->screenCenter(), (Vec2{20, 20}));
     Frames(1);
-    EXPECT_EQ(tip->anchoredPosition, (Vec2{20, 20})) << "the move is taken once shown";
+    EXPECT_EQ(tip->anchoredPosition(), (Vec2{20, 20})) << "the move is taken once shown";
     EXPECT_EQ(corner->screenRect(), (Rect{690, 540, 100, 50}));
 }
