@@ -25,13 +25,18 @@ void Transform::Touch(bool moved) {
     version_ = ++g_transform_clock;
     // Only the transform's own flag: this runs for every move of every object. A value
     // written again unchanged (a widget put where it already is, each frame) is no change.
-    if (watched_ && moved) root()->change_stamp_ = ++g_change_clock;
+    if (watched_ && moved) Stamp();
+}
+
+void Transform::Stamp() {
+    own_change_stamp_ = ++g_change_clock;
+    for (Transform* t = this; t; t = t->parent_) t->change_stamp_ = g_change_clock;
 }
 
 void Transform::NoteChange() {
     for (Transform* t = this; t; t = t->parent_)
         if (t->watched_) {
-            root()->change_stamp_ = ++g_change_clock;
+            Stamp();
             return;
         }
 }

@@ -80,12 +80,14 @@ class Transform : public Component {
 
     // Trees a pass keeps derived state of (the UI layout): a change to a watched
     // transform or its object (a move, an activation, a component added, switched or
-    // destroyed, a child added or reordered) stamps the root with a new changeClock()
-    // value, so the pass can pass over trees whose root kept its stamp.
+    // destroyed, a child added or reordered) stamps it and every transform above it with
+    // a new changeClock() value, so the pass can pass over subtrees that kept theirs.
     void Watch() { watched_ = true; }
-    // Stamps the root when this transform or one above it is watched.
+    // The stamp, when this transform or one above it is watched.
     void NoteChange();
+    // The last change at or below this transform, and at this one itself.
     uint64_t changeStamp() const { return change_stamp_; }
+    uint64_t ownChangeStamp() const { return own_change_stamp_; }
     static uint64_t changeClock();
 
   private:
@@ -99,7 +101,8 @@ class Transform : public Component {
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     uint64_t version_ = 0;
-    uint64_t change_stamp_ = 0;  // on roots: the clock at the last change below
+    void Stamp();
+    uint64_t change_stamp_ = 0, own_change_stamp_ = 0;
     bool watched_ = false;
 };
 

@@ -28,6 +28,7 @@ struct HitInput {
     Rect laid;
     int order = 0;               // the effective sorting order of its canvas
     bool hit = false;            // alive, enabled, a raycast target under enabled canvases only
+    bool live = false;           // alive, enabled, under enabled canvases only
     bool raycastTarget = false;  // the graphic's switch as the pass found it
     bool operator==(const HitInput&) const = default;
 };

@@ -91,6 +91,18 @@ class RectTransform : public Component {
 
     void Awake() override { Sync(); }
 
+    // What the layout pass keeps of this widget to copy it the next pass when nothing in
+    // its tree changed: its hit inputs are [rel, rel + count) from the start of its
+    // parent's in the list of pass `recorded`; its children's were recorded in pass
+    // `kids`; `full` when the widget was laid out active (its slice is whole).
+    struct HitSlice {
+        size_t rel = 0, count = 0;
+        uint64_t recorded = 0, kids = 0;
+        bool full = false;
+        Rect laid;
+    };
+    HitSlice hitSlice;
+
     // The reflected fields (the class table is filled outside the class).
     static void RegisterFields(ClassBuilder<RectTransform>& r);
 
