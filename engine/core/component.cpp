@@ -40,6 +40,7 @@ bool Component::isActiveAndEnabled() const {
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
+    if (game_object_) game_object_->transform()->NoteChange();
     World* w = game_object_ ? game_object_->world() : nullptr;
     if (!w || IsDestroyed() || !game_object_->activeInHierarchy()) return;
     if (on)

@@ -42,6 +42,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->game_object_ = this;
     components_.push_back(std::move(c));
+    transform_->NoteChange();
     if (world_ && !template_) {
         world_->RegisterComponent(raw);
         if (activeInHierarchy()) world_->AwakeAndEnable(raw);

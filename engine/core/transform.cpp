@@ -14,14 +14,35 @@ CV_REGISTER(Transform, r) {}
 namespace {
 uint64_t g_transform_clock = 0;
 uint64_t g_hierarchy_clock = 0;
+uint64_t g_change_clock = 0;
 Vec3 SafeInverse(Vec3 s) {
     auto inv = [](float v) { return std::fabs(v) > 1e-12f ? 1.0f / v : 0.0f; };
     return {inv(s.x), inv(s.y), inv(s.z)};
 }
 }  // namespace
 
-void Transform::Touch() {
+void Transform::Touch(bool moved) {
     version_ = ++g_transform_clock;
+    // Only the transform's own flag: this runs for every move of every object. A value
+    // written again unchanged (a widget put where it already is, each frame) is no change.
+    if (watched_ && moved) Stamp();
+}
+
+void Transform::Stamp() {
+    own_change_stamp_ = ++g_change_clock;
+    for (Transform* t = this; t; t = t->parent_) t->change_stamp_ = g_change_clock;
+}
+
+void Transform::NoteChange() {
+    for (Transform* t = this; t; t = t->parent_)
+        if (t->watched_) {
+            Stamp();
+            return;
+        }
+}
+
+uint64_t Transform::changeClock() {
+    return g_change_clock;
 }
 
 uint64_t Transform::hierarchyVersion() {
@@ -39,8 +60,9 @@ void Transform::SetLocalPosition(Vec3 p) {
         Log::WarnOnce("Transform::SetLocalPosition:" + name(), "non-finite position refused");
         return;
     }
+    const bool moved = !(p == local_position_);
     local_position_ = p;
-    Touch();
+    Touch(moved);
 }
 
 void Transform::SetLocalRotation(Quat q) {
@@ -48,8 +70,10 @@ void Transform::SetLocalRotation(Quat q) {
         Log::WarnOnce("Transform::SetLocalRotation:" + name(), "non-finite rotation refused");
         return;
     }
-    local_rotation_ = q.Normalized();
-    Touch();
+    const Quat n = q.Normalized();
+    const bool moved = !(n == local_rotation_);
+    local_rotation_ = n;
+    Touch(moved);
 }
 
 void Transform::SetLocalScale(Vec3 s) {
@@ -57,8 +81,9 @@ void Transform::SetLocalScale(Vec3 s) {
         Log::WarnOnce("Transform::SetLocalScale:" + name(), "non-finite scale refused");
         return;
     }
+    const bool moved = !(s == local_scale_);
     local_scale_ = s;
-    Touch();
+    Touch(moved);
 }
 
 Vec3 Transform::TransformPoint(Vec3 p) const {
@@ -170,10 +195,12 @@ void Transform::SetParent(Transform* p, bool worldPositionStays) {
     Vec3 wp = position();
     Quat wr = rotation();
     Vec3 ws = lossyScale();
+    NoteChange();  // the tree it leaves
     if (parent_) std::erase(parent_->children_, this);
     parent_ = p;
     if (p) p->children_.push_back(this);
     ++g_hierarchy_clock;
+    NoteChange();  // and the one it joins
     if (worldPositionStays) {
         local_scale_ = p ? Vec3::Scale(ws, SafeInverse(p->lossyScale())) : ws;
         SetRotation(wr);
@@ -200,6 +227,7 @@ int Transform::GetSiblingIndex() const {
 
 void Transform::SetSiblingIndex(int i) {
     if (!parent_) return;
+    NoteChange();
     auto& c = parent_->children_;
     std::erase(c, this);
     i = ClampInt(i, 0, static_cast<int>(c.size()));

@@ -78,10 +78,22 @@ class Transform : public Component {
     // Bumps whenever any transform of any world changes parent.
     static uint64_t hierarchyVersion();
 
+    // Trees a pass keeps derived state of (the UI layout): a change to a watched
+    // transform or its object (a move, an activation, a component added, switched or
+    // destroyed, a child added or reordered) stamps it and every transform above it with
+    // a new changeClock() value, so the pass can pass over subtrees that kept theirs.
+    void Watch() { watched_ = true; }
+    // The stamp, when this transform or one above it is watched.
+    void NoteChange();
+    // The last change at or below this transform, and at this one itself.
+    uint64_t changeStamp() const { return change_stamp_; }
+    uint64_t ownChangeStamp() const { return own_change_stamp_; }
+    static uint64_t changeClock();
+
   private:
     friend class GameObject;
     friend class World;
-    void Touch();
+    void Touch(bool moved = true);
     void RotateBy(Quat q, bool relativeToSelf);
     Vec3 local_position_;
     Quat local_rotation_;
@@ -89,6 +101,9 @@ class Transform : public Component {
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     uint64_t version_ = 0;
+    void Stamp();
+    uint64_t change_stamp_ = 0, own_change_stamp_ = 0;
+    bool watched_ = false;
 };
 
 }  // namespace cv

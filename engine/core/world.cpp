@@ -69,6 +69,7 @@ GameObject* World::NewObject(std::string name, Transform* parent, bool isTemplat
         raw->transform_->parent_ = parent;
         parent->children_.push_back(raw->transform_);
         raw->dormant_ = parent->gameObject()->dormant_;
+        parent->NoteChange();
     }
     return raw;
 }
@@ -157,6 +158,7 @@ void World::DisableComponent(Component* c) {
 }
 
 void World::Activate(GameObject* go) {
+    go->transform_->NoteChange();
     ++start_epoch_;
     // Collect first: Awake may create or re-parent objects.
     std::vector<Ref<Component>> comps;
@@ -171,6 +173,7 @@ void World::Activate(GameObject* go) {
 }
 
 void World::Deactivate(GameObject* go) {
+    go->transform_->NoteChange();
     std::vector<Ref<Component>> comps;
     go->Walk(true, [&](const GameObject& g) {
         for (auto& c : g.components_) comps.emplace_back(c.get());
@@ -260,6 +263,7 @@ void World::Destroy(Object* o, float delay) {
 
 void World::MarkDying(Object* o) {
     if (auto* go = dynamic_cast<GameObject*>(o)) {
+        go->transform_->NoteChange();
         WalkAll(go, [&](GameObject& m) {
             MarkOne(m);
             for (auto& c : m.components_) MarkOne(*c);
@@ -272,6 +276,7 @@ void World::MarkDying(Object* o) {
         Log::Warn("Destroy: a Transform cannot be destroyed alone ('{}')", c->name());
         return;
     }
+    c->gameObject()->transform()->NoteChange();
     MarkOne(*c);
 }
 
@@ -297,6 +302,7 @@ void World::DestroyNow(Object* o) {
     ObjectId id = o->id();
     if (auto* c = dynamic_cast<Component*>(o)) {
         if (c == c->gameObject()->transform()) return;
+        c->gameObject()->transform()->NoteChange();
         MarkOne(*c);
         StopRoutines(c);
         CancelInvokes(c);
@@ -320,6 +326,7 @@ void World::DestroyNow(Object* o) {
     auto* go = dynamic_cast<GameObject*>(o);
     if (!go) return;
     MarkDying(go);
+    go->transform_->NoteChange();
     // Hooks first, over the whole subtree, then free children before parents.
     std::vector<Ref<Component>> comps;
     std::vector<Ref<GameObject>> gos;

@@ -93,7 +93,7 @@ void Canvas::ApplyScreen() {
     if (!isRootCanvas()) return;
     float s = scaleFactor();
     Vec2 pivot;
-    if (auto* rt = GetComponent<RectTransform>()) pivot = rt->pivot;
+    if (auto* rt = GetComponent<RectTransform>()) pivot = rt->pivot();
     Vec3 at{pivot.x * float(Device::screenWidth()), pivot.y * float(Device::screenHeight()), 0};
     Transform* t = transform();
     if (!(t->localScale() == Vec3{s, s, 1})) t->SetLocalScale({s, s, 1});
@@ -102,11 +102,55 @@ void Canvas::ApplyScreen() {
 }
 
 namespace {
-// Parents first, each handing its children the rectangle they lay out in (what
-// RectTransform::parentRect() would find) and whether a canvas is above them.
-// Inactive subtrees are left alone unless `all`.
 uint64_t g_layout_pass = 0;
-std::vector<HitInput> g_hit_inputs;
+std::vector<HitInput> g_hit_inputs, g_hit_next;
+uint64_t g_hit_version = 0;
+uint64_t g_seen_clock = 0;  // Transform::changeClock() after the last pass
+uint64_t g_seen_gone = 0;
+
+// The fields of a canvas that can be written directly (and its switch), as last seen.
+struct CanvasSeen {
+    Canvas* canvas = nullptr;
+    int sortingOrder = 0;
+    bool overrideSorting = false;
+    Vec2 referenceResolution;
+    float matchWidthOrHeight = 0;
+    bool enabled = false;
+    explicit CanvasSeen(Canvas* c)
+        : canvas(c),
+          sortingOrder(c->sortingOrder),
+          overrideSorting(c->overrideSorting),
+          referenceResolution(c->referenceResolution),
+          matchWidthOrHeight(c->matchWidthOrHeight),
+          enabled(c->enabled()) {}
+    bool operator==(const CanvasSeen&) const = default;
+};
+std::vector<CanvasSeen> g_canvases;
+struct CanvasesOf {
+    const World* world = nullptr;
+    uint64_t created = 0, gone = 0;
+    bool operator==(const CanvasesOf&) const = default;
+} g_canvases_of;
+
+// A canvas field written directly counts as a change to the canvas's object.
+void NoteCanvasWrites(World& w) {
+    const CanvasesOf now{&w, RectTransform::createdCount(), RectTransform::goneCount()};
+    if (!(now == g_canvases_of)) {
+        g_canvases_of = now;
+        g_canvases.clear();
+        for (const Component* c : RectTransform::allUi())
+            if (c->GetClass().IsA(Canvas::StaticClass()) && c->gameObject() &&
+                c->gameObject()->world() == &w)
+                g_canvases.emplace_back(const_cast<Canvas*>(static_cast<const Canvas*>(c)));
+        return;  // and every tree is walked again
+    }
+    for (CanvasSeen& seen : g_canvases) {
+        CanvasSeen at(seen.canvas);
+        if (at == seen) continue;
+        seen = at;
+        seen.canvas->transform()->NoteChange();
+    }
+}
 
 // What the walk knows of the parents of an object, for its hit inputs.
 struct Above {
@@ -117,8 +161,45 @@ struct Above {
     uint64_t version = 0;
 };
 
-void LayoutTree(GameObject& g, const Rect& parentRect, Above above, bool all) {
-    if (g.IsDestroyed()) return;
+// Where an object's hit inputs began in the last pass's list, when that slice is known
+// whole: then a child whose slice was recorded in the same walk can be copied from it.
+struct Old {
+    bool known = false;
+    size_t begin = 0;
+    uint64_t kids = 0;  // the pass that recorded the children's slices
+};
+
+// The first live rectangle of an object (GetComponent without the class lookups).
+RectTransform* RectOf(const GameObject& g) {
+    static const ClassInfo& kRect = RectTransform::StaticClass();
+    for (auto& comp : g.components())
+        if (comp->GetClass().IsA(kRect) && !comp->IsDestroyed())
+            return static_cast<RectTransform*>(comp.get());
+    return nullptr;
+}
+
+// The inputs [from, from + n) of the last list, appended to the new one, with the one
+// field written directly taken again (their graphics live: their tree was not touched).
+void CopyInputs(size_t from, size_t n) {
+    for (size_t k = from; k < from + n; ++k) {
+        HitInput in = g_hit_inputs[k];
+        in.raycastTarget = in.graphic->raycastTarget;
+        in.hit = in.live && in.raycastTarget;
+        g_hit_next.push_back(in);
+    }
+}
+
+// Parents first, each handing its children the rectangle they lay out in (what
+// RectTransform::parentRect() would find) and whether a canvas is above them.
+// Inactive subtrees are left alone unless `all`. A child subtree in which nothing
+// changed keeps its layout, and its hit inputs are copied, unless `whole` (something
+// above it moved or changed) or this object's rectangle changed. Returns whether the
+// tree was walked active (its slice of the new list is then whole).
+bool LayoutTree(GameObject& g, const Rect& parentRect, Above above, bool all, bool whole,
+                const Old& old) {
+    if (g.IsDestroyed()) return false;
+    Transform* tr = g.transform();
+    tr->Watch();
     // One look at each component: the first live canvas and rectangle (GetComponent), and
     // whether any graphic is here.
     static const ClassInfo& kGraphic = Graphic::StaticClass();
@@ -143,35 +224,70 @@ void LayoutTree(GameObject& g, const Rect& parentRect, Above above, bool all) {
     if (c) c->ApplyScreen();
     const bool driving = c && !above.underCanvas;
     Rect mine;
+    bool resized = true;
     if (rt) {
         rt->SyncIn(parentRect, driving);
         mine = rt->RectIn(parentRect, driving);
+        resized = !(rt->hitSlice.laid == mine);
+        rt->hitSlice.laid = mine;
         rt->SetLaidRect(g_layout_pass, mine);
     } else if (driving) {
         Vec2 s = c->size();
         mine = {0, 0, s.x, s.y};
     }
+    // This object changed itself (moved, even by the sync above, switched, a component
+    // or canvas field): everything below it is walked.
+    whole = whole || all || tr->ownChangeStamp() > g_seen_clock;
+    const bool kidsAsWere = !whole && !resized && old.known;
     Above here = above;
-    here.version = std::max(above.version, g.transform()->ownVersion());
+    here.version = std::max(above.version, tr->ownVersion());
     if (c) {
         here.canvasesOn = above.canvasesOn && c->enabled();
         if (c->overrideSorting || !above.underCanvas) here.order = c->sortingOrder;
         here.underCanvas = true;
     }
+    const size_t begin = g_hit_next.size();
     if (graphics && here.active && here.underCanvas)
         for (auto& comp : g.components())
             if (comp->GetClass().IsA(kGraphic)) {
                 auto* gr = static_cast<const Graphic*>(comp.get());
-                g_hit_inputs.push_back(
-                    {&g, gr, rt, here.version, mine, here.order,
-                     !gr->IsDestroyed() && gr->enabled() && gr->raycastTarget && here.canvasesOn});
+                const bool live = !gr->IsDestroyed() && gr->enabled() && here.canvasesOn;
+                g_hit_next.push_back({&g, gr, rt, here.version, mine, here.order,
+                                      live && gr->raycastTarget, live, gr->raycastTarget});
             }
-    for (Transform* t : g.transform()->children()) {
+    for (Transform* t : tr->children()) {
         GameObject& child = *t->gameObject();
         Above next = here;
         next.active = here.active && child.activeUnderActiveParent();
-        if (all || next.active) LayoutTree(child, mine, next, all);
+        RectTransform* crt = RectOf(child);
+        const size_t at = g_hit_next.size();
+        bool full = false, walked = false;
+        if (!(all || next.active)) {
+        } else if (crt && old.known && crt->hitSlice.recorded == old.kids && crt->hitSlice.full) {
+            // Its slice of the last list is known: [old.begin + rel, + count).
+            const RectTransform::HitSlice& cs = crt->hitSlice;
+            const Old was{true, old.begin + cs.rel, cs.kids};
+            if (kidsAsWere && t->changeStamp() <= g_seen_clock && !child.IsDestroyed()) {
+                CopyInputs(was.begin, cs.count);
+                full = true;
+            } else {
+                full = LayoutTree(child, mine, next, all, whole, was);
+                walked = true;
+            }
+        } else {
+            full = LayoutTree(child, mine, next, all, whole, Old{});
+            walked = true;
+        }
+        if (crt) {
+            RectTransform::HitSlice& cs = crt->hitSlice;
+            cs.rel = at - begin;
+            cs.count = g_hit_next.size() - at;
+            cs.full = full;
+            cs.recorded = g_layout_pass;
+            if (walked) cs.kids = g_layout_pass;  // a copied one keeps its children's records
+        }
     }
+    return here.active;
 }
 
 // What the inactive trees were last laid out for.
@@ -183,6 +299,16 @@ struct LaidFor {
     bool operator==(const LaidFor&) const = default;
 };
 LaidFor g_laid_for;
+
+// Each UI root as the last pass left it: its hit inputs are [begin, end) of the list.
+struct RootLaid {
+    GameObject* root = nullptr;
+    bool active = false;
+    bool full = false;
+    size_t begin = 0, end = 0;
+    uint64_t kids = 0;
+};
+std::vector<RootLaid> g_roots_laid, g_roots_next;
 }  // namespace
 
 uint64_t Canvas::layoutPass() {
@@ -201,12 +327,60 @@ void Canvas::UpdateLayouts() {
     ++g_layout_pass;
     const bool all = !(now == g_laid_for);
     g_laid_for = now;
-    g_hit_inputs.clear();
-    for (GameObject* root : UiRoots(*w)) {
-        Above top;
-        top.active = root->activeInHierarchy();
-        if (all || top.active) LayoutTree(*root, {}, top, all);
+    NoteCanvasWrites(*w);
+    const std::vector<GameObject*>& roots = UiRoots(*w);
+    // A tree is walked again where it was stamped since (a widget moved, was switched,
+    // added or destroyed, a rectangle's field set, a canvas field written); the rest
+    // keeps its layout and hit inputs. Nothing is looked at through the old lists
+    // unless no rectangle or canvas was freed since.
+    bool same =
+        !all && RectTransform::goneCount() == g_seen_gone && roots.size() == g_roots_laid.size();
+    for (size_t i = 0; same && i < roots.size(); ++i) same = roots[i] == g_roots_laid[i].root;
+    bool any = !same;
+    for (size_t i = 0; same && !any && i < roots.size(); ++i)
+        any = roots[i]->transform()->changeStamp() > g_seen_clock ||
+              roots[i]->activeInHierarchy() != g_roots_laid[i].active;
+    if (!any) {
+        // Nothing changed but perhaps a graphic's raycast switch, written directly.
+        for (HitInput& in : g_hit_inputs)
+            if (in.raycastTarget != in.graphic->raycastTarget) {
+                in.raycastTarget = in.graphic->raycastTarget;
+                in.hit = in.live && in.raycastTarget;
+                ++g_hit_version;
+            }
+    } else {
+        g_hit_next.clear();
+        g_roots_next.clear();
+        for (size_t i = 0; i < roots.size(); ++i) {
+            GameObject* root = roots[i];
+            RootLaid laid{root, root->activeInHierarchy(), false, g_hit_next.size(), 0, 0};
+            const RootLaid* was = same ? &g_roots_laid[i] : nullptr;
+            if (was && root->transform()->changeStamp() <= g_seen_clock &&
+                laid.active == was->active) {
+                CopyInputs(was->begin, was->end - was->begin);
+                laid.full = was->full;
+                laid.kids = was->kids;
+            } else if (all || laid.active) {
+                Above top;
+                top.active = laid.active;
+                const Old old{was && was->full && was->active, was ? was->begin : 0,
+                              was ? was->kids : 0};
+                laid.full = LayoutTree(*root, {}, top, all, false, old);
+                laid.kids = g_layout_pass;
+            }
+            laid.end = g_hit_next.size();
+            g_roots_next.push_back(laid);
+        }
+        g_hit_inputs.swap(g_hit_next);
+        g_roots_laid.swap(g_roots_next);
+        ++g_hit_version;
     }
+    g_seen_gone = RectTransform::goneCount();
+    g_seen_clock = Transform::changeClock();
+}
+
+uint64_t Canvas::hitInputsVersion() {
+    return g_hit_version;
 }
 
 const std::vector<HitInput>& Canvas::hitInputs() {

@@ -26,8 +26,10 @@ struct HitInput {
     RectTransform* rect = nullptr;  // null: the graphic is never hit
     uint64_t version = 0;           // Transform versions of the object and its parents
     Rect laid;
-    int order = 0;     // the effective sorting order of its canvas
-    bool hit = false;  // alive, enabled, a raycast target under enabled canvases only
+    int order = 0;               // the effective sorting order of its canvas
+    bool hit = false;            // alive, enabled, a raycast target under enabled canvases only
+    bool live = false;           // alive, enabled, under enabled canvases only
+    bool raycastTarget = false;  // the graphic's switch as the pass found it
     bool operator==(const HitInput&) const = default;
 };
 
@@ -65,12 +67,15 @@ class Canvas : public Component {
     // of the active trees, parents first. Inactive trees are synced too (so they are
     // right when shown) whenever a widget or canvas was made, an object changed
     // parent or the screen or HUD scale changed since the last pass; in between,
-    // nothing else moves them.
+    // nothing else moves them. A tree in which nothing changed since the last pass
+    // (see Transform::NoteChange) keeps its layout and hit inputs and is not walked.
     static void UpdateLayouts();
     // The number of the last UpdateLayouts() pass (RectTransform::LaidRect()).
     static uint64_t layoutPass();
     // The graphics of the active widget trees as the last pass found them.
     static const std::vector<HitInput>& hitInputs();
+    // Bumps whenever hitInputs() is built again (equal versions: equal lists).
+    static uint64_t hitInputsVersion();
 };
 
 }  // namespace cv

@@ -155,13 +155,17 @@ GameObject* EventSystem::MouseHit(Vec2 pos) {
     // A still mouse over widgets that did not change hits what it hit last frame.
     const bool fresh = g_fresh_pass != 0 && g_fresh_pass == Canvas::layoutPass();
     if (fresh && mouse_known_ && pos == mouse_at_ && (mouse_hit_ || !mouse_hit_any_) &&
-        Canvas::hitInputs() == mouse_inputs_)
+        (Canvas::hitInputsVersion() == mouse_inputs_version_ ||
+         Canvas::hitInputs() == mouse_inputs_)) {
+        mouse_inputs_version_ = Canvas::hitInputsVersion();
         return mouse_hit_.get();
+    }
     GameObject* hit = RaycastTop(pos);
     mouse_known_ = fresh;
     if (fresh) {
         mouse_at_ = pos;
         mouse_inputs_ = Canvas::hitInputs();
+        mouse_inputs_version_ = Canvas::hitInputsVersion();
         mouse_hit_ = hit;
         mouse_hit_any_ = hit != nullptr;  // a Ref reading null later: that object is gone
     }

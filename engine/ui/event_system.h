@@ -61,6 +61,7 @@ class EventSystem : public WorldSystem, public InputListener, public WidgetLocat
     bool mouse_known_ = false;
     Vec2 mouse_at_;
     std::vector<HitInput> mouse_inputs_;
+    uint64_t mouse_inputs_version_ = 0;
     Ref<GameObject> mouse_hit_;
     bool mouse_hit_any_ = false;
 };

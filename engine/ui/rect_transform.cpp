@@ -8,11 +8,15 @@
 namespace cv {
 
 CV_REGISTER(RectTransform, r) {
-    r.Field("anchorMin", &RectTransform::anchorMin);
-    r.Field("anchorMax", &RectTransform::anchorMax);
-    r.Field("anchoredPosition", &RectTransform::anchoredPosition);
-    r.Field("sizeDelta", &RectTransform::sizeDelta);
-    r.Field("pivot", &RectTransform::pivot);
+    RectTransform::RegisterFields(r);
+}
+
+void RectTransform::RegisterFields(ClassBuilder<RectTransform>& r) {
+    r.Field("anchorMin", &RectTransform::anchorMin_);
+    r.Field("anchorMax", &RectTransform::anchorMax_);
+    r.Field("anchoredPosition", &RectTransform::anchoredPosition_);
+    r.Field("sizeDelta", &RectTransform::sizeDelta_);
+    r.Field("pivot", &RectTransform::pivot_);
 }
 
 namespace {
@@ -75,7 +79,7 @@ Rect RectTransform::rect() const {
 Rect RectTransform::RectIn(const Rect& parent, bool driving) const {
     if (driving) {
         Vec2 s = GetComponent<Canvas>()->size();
-        return {-pivot.x * s.x, -pivot.y * s.y, s.x, s.y};
+        return {-pivot_.x * s.x, -pivot_.y * s.y, s.x, s.y};
     }
     return layout().LocalRect(parent);
 }
@@ -135,7 +139,7 @@ void RectTransform::AdoptMove() {
     if (!synced_) return;
     Vec3 lp = transform()->localPosition();
     if (lp.x != written_local_.x || lp.y != written_local_.y)
-        anchoredPosition = Vec2{lp.x, lp.y} - written_ref_;
+        anchoredPosition_ = Vec2{lp.x, lp.y} - written_ref_;
 }
 
 void RectTransform::Sync() {
@@ -147,7 +151,7 @@ void RectTransform::SyncIn(const Rect& parent, bool driving) {
     if (driving) return;  // the canvas places itself
     AdoptMove();
     Vec2 ref = layout().AnchorReference(parent);
-    Vec2 want = ref + anchoredPosition;
+    Vec2 want = ref + anchoredPosition_;
     Vec3 lp = transform()->localPosition();
     if (lp.x != want.x || lp.y != want.y) transform()->SetLocalPosition({want.x, want.y, lp.z});
     synced_ = true;
@@ -162,36 +166,58 @@ void RectTransform::SyncTree() {
     });
 }
 
+void RectTransform::Changed() {
+    if (GameObject* g = gameObject()) g->transform()->NoteChange();
+}
+
+// The setters sync at once whether or not the value changed, as game code may rely on
+// it; only a change tells the layout pass.
 void RectTransform::SetAnchoredPosition(Vec2 p) {
     AdoptTransform();
-    anchoredPosition = p;
+    if (!(p == anchoredPosition_)) Changed();
+    anchoredPosition_ = p;
     synced_ = false;  // the new value wins over the Transform
     Sync();
 }
 
 void RectTransform::SetSizeDelta(Vec2 s) {
     AdoptTransform();
-    sizeDelta = s;
+    if (!(s == sizeDelta_)) Changed();
+    sizeDelta_ = s;
     SyncTree();
 }
 
 void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
     AdoptTransform();
-    anchorMin = min;
-    anchorMax = max;
+    if (!(min == anchorMin_ && max == anchorMax_)) Changed();
+    anchorMin_ = min;
+    anchorMax_ = max;
     SyncTree();
 }
 
 void RectTransform::SetPivot(Vec2 p) {
     AdoptTransform();
-    pivot = p;
+    if (!(p == pivot_)) Changed();
+    pivot_ = p;
+    SyncTree();
+}
+
+void RectTransform::SetLayout(const RectLayout& l) {
+    AdoptTransform();
+    anchorMin_ = l.anchorMin;
+    anchorMax_ = l.anchorMax;
+    anchoredPosition_ = l.anchoredPosition;
+    sizeDelta_ = l.sizeDelta;
+    pivot_ = l.pivot;
+    synced_ = false;
+    Changed();
     SyncTree();
 }
 
 void RectTransform::SetSize(Vec2 size) {
     Rect pr = parentRect();
-    SetSizeDelta({size.x - (anchorMax.x - anchorMin.x) * pr.width,
-                  size.y - (anchorMax.y - anchorMin.y) * pr.height});
+    SetSizeDelta({size.x - (anchorMax_.x - anchorMin_.x) * pr.width,
+                  size.y - (anchorMax_.y - anchorMin_.y) * pr.height});
 }
 
 }  // namespace cv

@@ -7,9 +7,10 @@
 // Sync() joins the two: if the Transform was moved since the last sync, the
 // anchored position takes that move; then the Transform is put where the
 // anchors and the anchored position say for the parent's current size. The UI
-// event system syncs every active rectangle each frame before hit tests (hidden
-// ones when the screen or the tree changes, Canvas::UpdateLayouts), so a screen
-// resize moves anchored widgets with it; the setters below sync at once.
+// event system syncs the active rectangles of every tree that changed before hit
+// tests each frame (hidden ones too when the screen or the tree changes,
+// Canvas::UpdateLayouts), so a screen resize moves anchored widgets with it; the
+// setters below sync at once.
 
 #include <array>
 #include <vector>
@@ -37,14 +38,21 @@ class RectTransform : public Component {
     static void CountGone(const Component* c);
     static const std::vector<const Component*>& allUi();
 
-    // Data fields. After writing one directly, call Sync() (or wait a frame).
-    Vec2 anchorMin{0.5f, 0.5f};  // 0..1 in the parent rectangle
-    Vec2 anchorMax{0.5f, 0.5f};
-    Vec2 anchoredPosition;           // pivot offset from the anchor reference, parent units
-    Vec2 sizeDelta{100.0f, 100.0f};  // added to the anchor area's size
-    Vec2 pivot{0.5f, 0.5f};          // 0..1 in this rectangle
+    // The layout, in the parent's units: anchors 0..1 in the parent rectangle, the
+    // pivot's offset from the anchor reference, what is added to the anchor area's
+    // size, and the pivot 0..1 in this rectangle. Written only through the setters,
+    // so the layout pass knows which trees to lay out again.
+    Vec2 anchorMin() const { return anchorMin_; }
+    Vec2 anchorMax() const { return anchorMax_; }
+    Vec2 anchoredPosition() const { return anchoredPosition_; }
+    Vec2 sizeDelta() const { return sizeDelta_; }
+    Vec2 pivot() const { return pivot_; }
+    // Every field at once (a widget built in code): one sync of the tree.
+    void SetLayout(const RectLayout& l);
 
-    RectLayout layout() const { return {anchorMin, anchorMax, anchoredPosition, sizeDelta, pivot}; }
+    RectLayout layout() const {
+        return {anchorMin_, anchorMax_, anchoredPosition_, sizeDelta_, pivot_};
+    }
     // This rectangle in its own local space (the pivot is the origin).
     Rect rect() const;
     // The parent's rectangle in the parent's local space: the canvas area for a
@@ -83,12 +91,35 @@ class RectTransform : public Component {
 
     void Awake() override { Sync(); }
 
+    // What the layout pass keeps of this widget to copy it the next pass when nothing in
+    // its tree changed: its hit inputs are [rel, rel + count) from the start of its
+    // parent's in the list of pass `recorded`; its children's were recorded in pass
+    // `kids`; `full` when the widget was laid out active (its slice is whole).
+    struct HitSlice {
+        size_t rel = 0, count = 0;
+        uint64_t recorded = 0, kids = 0;
+        bool full = false;
+        Rect laid;
+    };
+    HitSlice hitSlice;
+
+    // The reflected fields (the class table is filled outside the class).
+    static void RegisterFields(ClassBuilder<RectTransform>& r);
+
   private:
     // The canvas on this object when it is a root canvas (its rect is the screen).
     const Canvas* DrivingCanvas() const;
     void AdoptTransform();
     void AdoptMove();  // AdoptTransform() on a rectangle no canvas drives
 
+    // Tells the layout pass this tree changed.
+    void Changed();
+
+    Vec2 anchorMin_{0.5f, 0.5f};
+    Vec2 anchorMax_{0.5f, 0.5f};
+    Vec2 anchoredPosition_;
+    Vec2 sizeDelta_{100.0f, 100.0f};
+    Vec2 pivot_{0.5f, 0.5f};
     bool synced_ = false;
     uint64_t laid_pass_ = 0;  // the layout pass that found laid_rect_
     Rect laid_rect_;

@@ -91,15 +91,16 @@ void Selectable::PlaceFillAndHandle(RectTransform* fill, RectTransform* handle, 
     bool reversed = dir == UiDirection::RightToLeft || dir == UiDirection::TopToBottom;
     auto axis = [&](Vec2 v, float a) { return horizontal ? Vec2{a, v.y} : Vec2{v.x, a}; };
     if (fill) {
-        Vec2 mn = axis(fill->anchorMin, reversed ? 1 - share : 0);
-        Vec2 mx = axis(fill->anchorMax, reversed ? 1 : share);
+        Vec2 mn = axis(fill->anchorMin(), reversed ? 1 - share : 0);
+        Vec2 mx = axis(fill->anchorMax(), reversed ? 1 : share);
         fill->SetAnchors(mn, mx);
     }
     if (handle) {
         // A handle of size s (share of the track) travels over the rest.
         float lo = share * (1 - handleSize);
         float a0 = reversed ? 1 - lo - handleSize : lo;
-        handle->SetAnchors(axis(handle->anchorMin, a0), axis(handle->anchorMax, a0 + handleSize));
+        handle->SetAnchors(axis(handle->anchorMin(), a0),
+                           axis(handle->anchorMax(), a0 + handleSize));
     }
 }
 

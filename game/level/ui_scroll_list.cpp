@@ -13,7 +13,7 @@ CV_REGISTER(UI_ScrollList, r) {
 }
 
 void UI_ScrollList::Awake() {
-    if (_Content) home_ = _Content->anchoredPosition;
+    if (_Content) home_ = _Content->anchoredPosition();
 }
 
 void UI_ScrollList::LateUpdate() {
@@ -21,7 +21,7 @@ void UI_ScrollList::LateUpdate() {
     cv::RectTransform* content = _Content.get();
     if (!bar || !content) return;
     const cv::Vec2 at = home_ - _Travel * (1.0f - bar->value);
-    if (at.x != content->anchoredPosition.x || at.y != content->anchoredPosition.y)
+    if (at.x != content->anchoredPosition().x || at.y != content->anchoredPosition().y)
         content->SetAnchoredPosition(at);
 }
 

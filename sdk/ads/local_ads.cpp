@@ -33,12 +33,7 @@ struct Box {
 cv::GameObject* Widget(const char* name, cv::Transform* parent, const Box& b) {
     cv::GameObject* go = cv::World::current().CreateObject(name, parent);
     auto* rt = go->AddComponent<cv::RectTransform>();
-    rt->anchorMin = b.anchorMin;
-    rt->anchorMax = b.anchorMax;
-    rt->pivot = b.pivot;
-    rt->sizeDelta = b.size;
-    rt->anchoredPosition = b.position;
-    rt->Sync();
+    rt->SetLayout({b.anchorMin, b.anchorMax, b.position, b.size, b.pivot});
     return go;
 }
 
@@ -266,8 +261,7 @@ void LocalAds::AddBanner(const std::shared_ptr<Ad>& ad) {
     Fill(Widget("Edge", strip->transform(),
                 {{0, top ? 0.0f : 1.0f}, {1, top ? 0.0f : 1.0f}, {0, 0}, {0, 2}, {0.5f, 0.5f}}),
          {0.95f, 0.62f, 0.15f, 1});
-    Label(Widget("Label", strip->transform(), kFull),
-          fmt::format("AD  {}", ad->adUnitId()),
+    Label(Widget("Label", strip->transform(), kFull), fmt::format("AD  {}", ad->adUnitId()),
           std::clamp(view.size().height / 3, 12, 24), {0.85f, 0.87f, 0.9f, 1});
     banners_.push_back({ad, root});
 }

@@ -24,12 +24,7 @@ cv::GameObject* Make(const std::string& name, cv::GameObject* parent, cv::Vec2 a
                      cv::Vec2 pivot = {0.5f, 0.5f}) {
     cv::GameObject* go = cv::World::current().CreateObject(name, parent->transform());
     auto* rt = go->AddComponent<cv::RectTransform>();
-    rt->anchorMin = anchorMin;
-    rt->anchorMax = anchorMax;
-    rt->pivot = pivot;
-    rt->anchoredPosition = pos;
-    rt->sizeDelta = size;
-    rt->Sync();
+    rt->SetLayout({anchorMin, anchorMax, pos, size, pivot});
     return go;
 }
 

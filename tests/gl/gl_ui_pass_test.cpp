@@ -66,9 +66,7 @@ class GlUiTest : public GlTest {
     G* Widget(GameObject* canvas, Rect r, Color c) {
         GameObject* go = world_->CreateObject("W", canvas->transform());
         auto* rt = go->AddComponent<RectTransform>();
-        rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
-        rt->sizeDelta = {r.width, r.height};
-        rt->SetAnchoredPosition({r.x, r.y});
+        rt->SetLayout({{0, 0}, {0, 0}, {r.x, r.y}, {r.width, r.height}, {0, 0}});
         G* g = go->AddComponent<G>();
         g->color = c;
         return g;

@@ -175,12 +175,12 @@ TEST_F(Events, AStillMouseFollowsTheWidgetsChangingUnderIt) {
          "B:enter", true},
         {"resized away",
          [&] {
-             b->GetComponent<RectTransform>()->sizeDelta = {10, 10};
+             b->GetComponent<RectTransform>()->SetSizeDelta({10, 10});
          },
          "B:exit", false},
         {"resized back",
          [&] {
-             b->GetComponent<RectTransform>()->sizeDelta = {100, 100};
+             b->GetComponent<RectTransform>()->SetSizeDelta({100, 100});
          },
          "B:enter", true},
         {"graphic disabled", [&] { b->GetComponent<Image>()->SetEnabled(false); }, "B:exit", false},
@@ -199,5 +199,68 @@ TEST_F(Events, AStillMouseFollowsTheWidgetsChangingUnderIt) {
         EXPECT_EQ(events.IsPointerOverGameObject(-1), s.over) << s.what;
         Frames(2);
         EXPECT_EQ(PointerProbe::Journal(), s.journal) << s.what << ": nothing more while still";
+    }
+}
+
+// The same deep in one tree, where what changes is above or beside the widget under the
+// mouse while the rest of the tree stays as it was.
+TEST_F(Events, AStillMouseFollowsChangesAboveAndBesideIt) {
+    GameObject* hud = Canvas("HUD");
+    GameObject* panel = Widget("Panel", hud, {0, 0, 1280, 720}, false);
+    GameObject* row = Widget("Row", panel, {100, 100, 400, 100}, false);
+    GameObject* b = Widget("B", row, {0, 0, 100, 100});
+    GameObject* d = Widget("D", row, {50, 0, 100, 100});  // drawn after B, beside the mouse
+    GameObject* other = Widget("Other", panel, {600, 600, 50, 50});
+    b->AddComponent<PointerProbe>();
+    d->AddComponent<PointerProbe>();
+    Script(R"({"t": 0.01, "mouse": {"x": 125, "y": 150}})");
+    Frames(3);
+    ASSERT_EQ(PointerProbe::Journal(), "B:enter");
+    auto rect = [](GameObject* g) { return g->GetComponent<RectTransform>(); };
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        const char* journal;
+        bool over;
+    } steps[] = {
+        {"another widget moved",
+         [&] {
+             other->transform()->SetPosition({900, 600, 0});
+         },
+         "", true},
+        {"its row moved away",
+         [&] {
+             row->transform()->SetPosition({700, 300, 0});
+         },
+         "B:exit", false},
+        {"its row moved back",
+         [&] {
+             rect(row)->SetAnchoredPosition({100, 100});
+         },
+         "B:enter", true},
+        {"the sibling drawn after it slid under the mouse",
+         [&] {
+             rect(d)->SetAnchoredPosition({0, 0});
+         },
+         "B:exit D:enter", true},
+        {"that sibling put first, below it", [&] { d->transform()->SetAsFirstSibling(); },
+         "D:exit B:enter", true},
+        {"the panel above moved by its layout",
+         [&] {
+             rect(panel)->SetAnchoredPosition({0, 400});
+         },
+         "B:exit", false},
+        {"and back",
+         [&] {
+             rect(panel)->SetAnchoredPosition({0, 0});
+         },
+         "B:enter", true},
+    };
+    for (const Step& s : steps) {
+        PointerProbe::journal.clear();
+        s.change();
+        Frames(1);
+        EXPECT_EQ(PointerProbe::Journal(), s.journal) << s.what;
+        EXPECT_EQ(events.IsPointerOverGameObject(-1), s.over) << s.what;
     }
 }

@@ -57,11 +57,7 @@ struct Layout : ::testing::Test, cvtest::UiWorld {
     RectTransform* Anchored(GameObject* parent, const char* name, RectLayout l) {
         GameObject* go = world.CreateObject(name, parent->transform());
         auto* rt = go->AddComponent<RectTransform>();
-        rt->anchorMin = l.anchorMin;
-        rt->anchorMax = l.anchorMax;
-        rt->pivot = l.pivot;
-        rt->sizeDelta = l.sizeDelta;
-        rt->SetAnchoredPosition(l.anchoredPosition);
+        rt->SetLayout(l);
         return rt;
     }
 };
@@ -85,7 +81,7 @@ TEST_F(Layout, AnchoredWidgetsFollowAScreenResize) {
     EXPECT_EQ(corner->screenRect(), (Rect{690, 540, 100, 50}));
     EXPECT_EQ(bar->screenRect(), (Rect{0, 0, 800, 40}));
     EXPECT_EQ(knob->screenCenter(), (Vec2{230, 130})) << "the move is kept";
-    EXPECT_EQ(knob->anchoredPosition, (Vec2{30, -20}));
+    EXPECT_EQ(knob->anchoredPosition(), (Vec2{30, -20}));
 }
 
 TEST_F(Layout, ReferenceResolutionScalesTheWholeTree) {
@@ -128,6 +124,32 @@ TEST_F(Layout, HiddenWidgetsAreRightWhenShown) {
     EXPECT_EQ(corner->screenRect(), (Rect{690, 540, 100, 50}));
     EXPECT_EQ(tip->screenCenter(), (Vec2{20, 20}));
     Frames(1);
-    EXPECT_EQ(tip->anchoredPosition, (Vec2{20, 20})) << "the move is taken once shown";
+    EXPECT_EQ(tip->anchoredPosition(), (Vec2{20, 20})) << "the move is taken once shown";
     EXPECT_EQ(corner->screenRect(), (Rect{690, 540, 100, 50}));
+}
+
+// A tree laid out frames ago is laid out again where game code changes it: a widget deep
+// in it moved by its Transform keeps the move, and its parent's new size reaches it.
+TEST_F(Layout, ChangesDeepInASettledTreeAreTaken) {
+    GameObject* canvas = Canvas("HUD");
+    RectTransform* panel = Anchored(canvas, "Panel", {{0, 0}, {1, 1}, {0, 0}, {0, 0}});
+    RectTransform* row =
+        Anchored(panel->gameObject(), "Row", {{1, 1}, {1, 1}, {-10, -10}, {200, 100}, {1, 1}});
+    RectTransform* knob =
+        Anchored(row->gameObject(), "Knob", {{0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {4, 4}});
+    RectTransform* edge =
+        Anchored(row->gameObject(), "Edge", {{0, 0}, {0, 1}, {0, 0}, {10, 0}, {0, 0}});
+    Frames(3);
+    // In the row's space, whose origin is its pivot, the top right corner.
+    knob->transform()->SetLocalPosition({-100 + 30, -50 - 20, 0});
+    Frames(1);
+    EXPECT_EQ(knob->anchoredPosition(), (Vec2{30, -20}));
+    row->SetSizeDelta({400, 100});
+    Frames(1);
+    EXPECT_EQ(knob->screenCenter(), (Vec2{1070 + 30, 660 - 20}));
+    EXPECT_EQ(edge->screenRect(), (Rect{870, 610, 10, 100}));
+    Device::SetScreenSize(800, 600);
+    Frames(1);
+    EXPECT_EQ(knob->screenCenter(), (Vec2{590 + 30, 540 - 20}));
+    EXPECT_EQ(edge->screenRect(), (Rect{390, 490, 10, 100}));
 }

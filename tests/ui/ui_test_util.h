@@ -78,9 +78,7 @@ struct UiWorld {
                            bool image = true) {
         cv::GameObject* go = world.CreateObject(name, parent->transform());
         auto* rt = go->AddComponent<cv::RectTransform>();
-        rt->anchorMin = rt->anchorMax = rt->pivot = {0, 0};
-        rt->sizeDelta = {r.width, r.height};
-        rt->SetAnchoredPosition({r.x, r.y});
+        rt->SetLayout({{0, 0}, {0, 0}, {r.x, r.y}, {r.width, r.height}, {0, 0}});
         if (image) go->AddComponent<cv::Image>();
         return go;
     }

@@ -123,7 +123,7 @@ TEST_F(Widgets, SliderFollowsThePointerAndReportsChanges) {
     Frames(1);
     EXPECT_EQ(s->value, 3) << "0.3 of the way, whole numbers";
     EXPECT_EQ(Prefs::GetFloat("UiVolume"), 3.0f);
-    EXPECT_EQ(fill->anchorMax.x, 0.3f);
+    EXPECT_EQ(fill->anchorMax().x, 0.3f);
     Frames(2);
     EXPECT_EQ(s->value, 10) << "dragged past the end: clamped";
     EXPECT_EQ(fill->screenRect().width, 200);

@@ -186,8 +186,8 @@ TEST_F(BoxTest, TheHeldObjectFollowsTheHoveringMouseOnItsButtonsLeash) {
     // A 4-unit-wide ring of buttons around it: inside the ring the pointer moves freely.
     cv::GameObject* ring = world.CreateObject("Ring", UI_Box::_Set_Del->transform());
     auto* rt = ring->AddComponent<cv::RectTransform>();
-    rt->anchorMin = rt->anchorMax = rt->pivot = {0.5f, 0.5f};
-    rt->sizeDelta = Screen({2, 0, 2}) - Screen({-2, 0, -2});
+    rt->SetLayout(
+        {{0.5f, 0.5f}, {0.5f, 0.5f}, {}, Screen({2, 0, 2}) - Screen({-2, 0, -2}), {0.5f, 0.5f}});
     Frames();
     MouseTo(Screen({1.5f, 0, 0}));
     Frames();

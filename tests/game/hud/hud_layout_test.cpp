@@ -37,7 +37,7 @@ void Collect(cv::GameObject* g, const std::string& path, std::vector<Widget>& ou
     auto* rt = g->GetComponent<cv::RectTransform>();
     auto* graphic = g->GetComponent<cv::Graphic>();
     const bool fixed =
-        rt && rt->anchorMin == rt->anchorMax && rt->sizeDelta.x > 0 && rt->sizeDelta.y > 0;
+        rt && rt->anchorMin() == rt->anchorMax() && rt->sizeDelta().x > 0 && rt->sizeDelta().y > 0;
     if (rt && (fixed || graphic)) {
         // An undrawn graphic (the alarm marker, hidden until a defence is hit) takes no room.
         if (graphic && !graphic->IsDrawn()) return;

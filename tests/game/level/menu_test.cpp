@@ -363,10 +363,10 @@ TEST_F(Menu, ScrollPositionIsKeptAcrossVisits) {
     world.Step(kDt);
     cv::RectTransform* list =
         cv::GameObject::Find("UI_SceneList")->GetComponent<cv::RectTransform>();
-    const float moved = list->anchoredPosition.x;
+    const float moved = list->anchoredPosition().x;
     bar->SetValue(1);
     world.Step(kDt);
-    EXPECT_NEAR(list->anchoredPosition.x - moved, 0.25f * 760, 1e-3f) << "the start shows at 1";
+    EXPECT_NEAR(list->anchoredPosition().x - moved, 0.25f * 760, 1e-3f) << "the start shows at 1";
 
     bar->SetValue(0.4f);
     page.QuitGame();
