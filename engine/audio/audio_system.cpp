@@ -32,6 +32,11 @@ bool AudioSystem::OpenDevice() {
     return false;
 }
 
+void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> backend) {
+    backend_ = backend ? std::move(backend) : std::make_unique<SilentAudioBackend>();
+    carry_ = 0;
+}
+
 void AudioSystem::OnInput() {
     Advance(Time::deltaTime(), Time::unscaledDeltaTime());
 }

@@ -25,6 +25,7 @@
 #include "engine/ui/text.h"
 #include "game/defences/elect_net.h"
 #include "game/defences/monster_auto_gun.h"
+#include "game/defences/put_object.h"
 #include "game/defences/put_put.h"
 #include "game/defences/ui_box.h"
 #include "game/hud/ui_canvas.h"
@@ -257,7 +258,7 @@ TEST_F(Sounds, ReloadsAreHeardAtTheirStartAndEnd) {
 }
 
 // Blow after blow in quick succession is one grunt per gap, not one per blow.
-TEST_F(Sounds, HurtGruntsAreSpacedAndTheNetZaps) {
+TEST_F(Sounds, HurtGruntsAreSpacedAndTheNetZapsAndBreaks) {
     Open(2);
     Press("UI_Start");
     Seconds(1.5f);
@@ -282,6 +283,7 @@ TEST_F(Sounds, HurtGruntsAreSpacedAndTheNetZaps) {
                 if (c->CompareTag("Body")) body = c;
     ASSERT_NE(body, nullptr);
     EXPECT_EQ(New([&] { zapper->OnTriggerEnter(body); }).count("Sound/Zap"), 1u);
+    EXPECT_EQ(New([&] { net->GetComponent<PutObject>()->Hurt(1e6f); }).count("Sound/Break"), 1u);
 }
 
 TEST_F(Sounds, StageCuesAndTheCountOfFoesLeft) {
