@@ -10,6 +10,7 @@
 #include "engine/assets/resources.h"
 #include "engine/assets/spinner.h"
 #include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_mixer.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/video_clip.h"
@@ -54,6 +55,7 @@ namespace {
 
 void RegisterEngineClasses() {
     RegisterClass<Animator>();
+    RegisterClass<AudioListener>();
     RegisterClass<AudioSource>();
     RegisterClass<BoxCollider>();
     RegisterClass<Button>();

@@ -15,7 +15,9 @@ class AudioBackend {
     // False: skip mixing altogether (nobody would hear it).
     virtual bool wantsSamples() const = 0;
     virtual int sampleRate() const = 0;
-    // n mono frames in -1..1 for the next stretch of real time.
+    // 1 (mono) or 2 (stereo, left then right in each frame).
+    virtual int channels() const { return 1; }
+    // n frames of channels() samples each, in -1..1, for the next stretch of real time.
     virtual void Submit(const float* samples, int n) = 0;
     // Seconds of sound queued but not yet heard.
     virtual double queuedSeconds() const { return 0; }

@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "engine/core/transform.h"
 
 namespace cv {
 
@@ -16,6 +17,10 @@ CV_REGISTER(AudioSource, r) {
     r.Field("ignoreTimeScale", &AudioSource::ignoreTimeScale);
     r.Field("outputMixer", &AudioSource::outputMixer);
     r.Field("outputGroup", &AudioSource::outputGroup);
+    r.Field("spatial", &AudioSource::spatial);
+    r.Field("minDistance", &AudioSource::minDistance);
+    r.Field("maxDistance", &AudioSource::maxDistance);
+    r.Field("rolloff", &AudioSource::rolloff);
     r.Op("Play", &AudioSource::Play);
     r.Op("Stop", &AudioSource::Stop);
     r.Op("Pause", &AudioSource::Pause);
@@ -84,9 +89,16 @@ void AudioSource::UnPause() {
 void AudioSource::PlayOneShot(std::shared_ptr<const AudioClip> oneShot, float volumeScale) {
     if (!oneShot || !isActiveAndEnabled()) return;
     if (shots_.size() >= kMaxOneShots) shots_.erase(shots_.begin());
-    Shot s{std::move(oneShot), {}, std::max(0.0f, volumeScale)};
+    Shot s{std::move(oneShot), {}, std::max(0.0f, volumeScale), std::nullopt};
     s.clock.Play(s.clip->length(), false);
     shots_.push_back(std::move(s));
+}
+
+void AudioSource::PlayOneShotAt(std::shared_ptr<const AudioClip> oneShot, Vec3 at,
+                                float volumeScale) {
+    if (!oneShot || !isActiveAndEnabled()) return;
+    PlayOneShot(std::move(oneShot), volumeScale);
+    shots_.back().at = at;
 }
 
 bool AudioSource::isPlaying() const {
@@ -114,12 +126,19 @@ float AudioSource::gain() const {
     return g;
 }
 
+StereoGain AudioSource::EarGains(const std::optional<AudioEars>& ears,
+                                 std::optional<Vec3> at) const {
+    if (!ears || (!spatial && !at)) return {};
+    return Spatialize(at ? *at : transform()->position(), *ears, minDistance, maxDistance, rolloff);
+}
+
 void AudioSource::SetDefaultOutput(std::shared_ptr<AudioMixer> mixer, std::string group) {
     defaultMixer_ = std::move(mixer);
     defaultGroup_ = std::move(group);
 }
 
-void AudioSource::Advance(double gameDt, double realDt, float* out, int n) {
+void AudioSource::Advance(double gameDt, double realDt, float* out, int n,
+                          const std::optional<AudioEars>& ears) {
     double dt = ignoreTimeScale ? realDt : gameDt;
     if (main_.state() != PlaybackClock::State::Stopped && playing_ != clip) {
         main_.Stop();
@@ -128,13 +147,20 @@ void AudioSource::Advance(double gameDt, double realDt, float* out, int n) {
     main_.SetLoop(loop);
     float g = out ? gain() : 0.0f;
     if (main_.isPlaying()) {
-        if (g > 0) MixVoice(*playing_, main_.time(), dt, loop, g, out, n);
+        if (g > 0) {
+            const StereoGain e = EarGains(ears);
+            MixVoice(*playing_, main_.time(), dt, loop, g * e.left, g * e.right, out, n);
+        }
         main_.Advance(dt);
         if (!main_.isPlaying() && main_.state() == PlaybackClock::State::Stopped) playing_.reset();
     }
     for (Shot& s : shots_) {
         if (!s.clock.isPlaying()) continue;
-        if (g > 0) MixVoice(*s.clip, s.clock.time(), dt, false, g * s.scale, out, n);
+        if (g > 0) {
+            const StereoGain e = EarGains(ears, s.at);
+            const float v = g * s.scale;
+            MixVoice(*s.clip, s.clock.time(), dt, false, v * e.left, v * e.right, out, n);
+        }
         s.clock.Advance(dt);
     }
     std::erase_if(shots_,

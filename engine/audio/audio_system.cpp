@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/video_player.h"
 #include "engine/core/log.h"
@@ -31,6 +32,11 @@ bool AudioSystem::OpenDevice() {
     return false;
 }
 
+void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> backend) {
+    backend_ = backend ? std::move(backend) : std::make_unique<SilentAudioBackend>();
+    carry_ = 0;
+}
+
 void AudioSystem::OnInput() {
     Advance(Time::deltaTime(), Time::unscaledDeltaTime());
 }
@@ -42,18 +48,22 @@ void AudioSystem::Advance(double gameDt, double realDt) {
         double frames = realDt * backend_->sampleRate() + carry_;
         n = static_cast<int>(frames);
         carry_ = frames - n;
-        mix_.assign(static_cast<size_t>(n), 0.0f);
+        mix_.assign(static_cast<size_t>(n) * 2, 0.0f);
         out = mix_.data();
     }
+    const std::optional<AudioEars> ears = AudioListener::Current();
     // Walk copies of the lists: advancing touches no activation today, but a
     // copy keeps the walk safe if it ever does.
     std::vector<AudioSource*> sources = AudioSource::Active();
-    for (AudioSource* s : sources) s->Advance(gameDt, realDt, out, n);
+    for (AudioSource* s : sources) s->Advance(gameDt, realDt, out, n, ears);
     std::vector<VideoPlayer*> videos = VideoPlayer::Active();
     for (VideoPlayer* v : videos) v->Advance(gameDt);
     if (out && n > 0) {
+        if (backend_->channels() == 1)  // both ears into one
+            for (int i = 0; i < n; ++i) mix_[i] = 0.5f * (mix_[2 * i] + mix_[2 * i + 1]);
+        mix_.resize(static_cast<size_t>(n) * (backend_->channels() == 1 ? 1 : 2));
         for (float& s : mix_) s = std::clamp(s, -1.0f, 1.0f);
-        backend_->Submit(out, n);
+        backend_->Submit(mix_.data(), n);
     }
 }
 

@@ -22,6 +22,8 @@ class AudioSystem : public WorldSystem {
     // True when sound is now heard.
     bool OpenDevice();
     AudioBackend& backend() { return *backend_; }
+    // Sends the sound elsewhere from now on (a capture in tests and tools); null: silence.
+    void SetBackend(std::unique_ptr<AudioBackend> backend);
 
     void OnInput() override;
     // One frame: `gameDt` seconds of game time during `realDt` of real time.

@@ -47,9 +47,9 @@ void PlaybackClock::Advance(double dt) {
         Stop();
 }
 
-void MixVoice(const AudioClip& clip, double from, double gameSeconds, bool loop, float gain,
-              float* out, int n) {
-    if (n <= 0 || gain <= 0 || !(gameSeconds > 0)) return;
+void MixVoice(const AudioClip& clip, double from, double gameSeconds, bool loop, float left,
+              float right, float* out, int n) {
+    if (n <= 0 || !(left > 0 || right > 0) || !(gameSeconds > 0)) return;
     const double length = clip.length();
     const double step = gameSeconds / n;
     for (int i = 0; i < n; ++i) {
@@ -58,7 +58,9 @@ void MixVoice(const AudioClip& clip, double from, double gameSeconds, bool loop,
             if (!loop) break;
             t = std::fmod(t, length);
         }
-        out[i] += clip.SampleAt(t) * gain;
+        const float x = clip.SampleAt(t);
+        out[2 * i] += x * left;
+        out[2 * i + 1] += x * right;
     }
 }
 

@@ -35,10 +35,10 @@ class PlaybackClock {
 };
 
 // Adds `gameSeconds` of `clip`, starting at `from` seconds, into `out` (n
-// mono frames at `rate` Hz) scaled by `gain`. When gameSeconds differs from
-// n / rate the sound is stretched, so slow motion plays it slower and lower.
-// A looping voice wraps at the clip's end; otherwise it falls silent there.
-void MixVoice(const AudioClip& clip, double from, double gameSeconds, bool loop, float gain,
-              float* out, int n);
+// stereo frames, left and right interleaved) scaled by `left` and `right`. When gameSeconds differs
+// from n / rate the sound is stretched, so slow motion plays it slower and lower. A looping voice
+// wraps at the clip's end; otherwise it falls silent there.
+void MixVoice(const AudioClip& clip, double from, double gameSeconds, bool loop, float left,
+              float right, float* out, int n);
 
 }  // namespace cv

@@ -24,12 +24,13 @@ class SdlAudioBackend : public AudioBackend {
     const char* name() const override { return "sdl"; }
     bool wantsSamples() const override { return true; }
     int sampleRate() const override { return rate_; }
+    int channels() const override { return 2; }
     double queuedSeconds() const override {
-        return static_cast<double>(SDL_GetQueuedAudioSize(dev_)) / (sizeof(float) * rate_);
+        return static_cast<double>(SDL_GetQueuedAudioSize(dev_)) / (sizeof(float) * 2 * rate_);
     }
     void Submit(const float* samples, int n) override {
         if (n <= 0 || queuedSeconds() > kMaxQueuedSeconds) return;
-        SDL_QueueAudio(dev_, samples, static_cast<Uint32>(n * sizeof(float)));
+        SDL_QueueAudio(dev_, samples, static_cast<Uint32>(n * 2 * sizeof(float)));
     }
 
   private:
@@ -47,7 +48,7 @@ std::unique_ptr<AudioBackend> OpenSdlAudioBackend(std::string* why) {
     SDL_AudioSpec want{}, got{};
     want.freq = 44100;
     want.format = AUDIO_F32SYS;
-    want.channels = 1;
+    want.channels = 2;  // SDL converts when the device has another layout
     want.samples = 512;
     want.callback = nullptr;  // queued from the main thread
     SDL_AudioDeviceID dev =

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/audio/audio_clip.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
@@ -10,6 +11,7 @@
 #include "engine/render/particle_system.h"
 #include "engine/render/renderer.h"
 #include "game/core/saved_keys.h"
+#include "game/hud/ui_sounds.h"
 #include "game/level/monster_source.h"
 #include "game/weapons/elect.h"
 
@@ -17,6 +19,7 @@ namespace game {
 
 CV_REGISTER(ElectNet, r) {
     r.Field("_ElectPower", &ElectNet::_ElectPower);
+    r.Field("_ZapSound", &ElectNet::_ZapSound);
 }
 
 namespace {
@@ -61,6 +64,7 @@ void ElectNet::OnTriggerEnter(cv::Collider* other) {
     if (!e) e = fx->AddComponent<Elect>();
     e->_Times = static_cast<float>(_hitpower);
     fx->transform()->SetParent(target->transform());
+    UI_Sounds::PlayAt(_ZapSound, at);
     if (_ResidueAmmo <= 0) {
         coroutine = StartCoroutine(Recharge());
         ShowEffect(_Effect, false);

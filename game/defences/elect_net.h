@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "engine/assets/resources.h"
 #include "engine/core/component.h"
 #include "engine/core/routine.h"
 #include "game/core/engine_types.h"
@@ -18,9 +19,10 @@ class ElectNet : public cv::Component {
     int _hitpower = 0;  // electrified seconds per zap; "ElectNetHitPower" (1)
     int _Ammo = 0;      // zaps of a full charge; "ElectNetClips" (5)
     float _ResidueAmmo = 0;
-    std::shared_ptr<cv::Material> _M;     // "_BaseColor" red (empty) to green (full)
-    cv::RoutineId coroutine = 0;          // the last recharge started; never cleared once set
-    cv::Ref<cv::ParticleSystem> _Effect;  // the sparks
+    std::shared_ptr<cv::Material> _M;       // "_BaseColor" red (empty) to green (full)
+    cv::RoutineId coroutine = 0;            // the last recharge started; never cleared once set
+    cv::Ref<cv::ParticleSystem> _Effect;    // the sparks
+    cv::AssetRef<cv::AudioClip> _ZapSound;  // each zap, heard from where it struck
 
     void Start() override;
     void Update() override;

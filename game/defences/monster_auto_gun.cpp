@@ -114,7 +114,7 @@ void MonsterAutoGun::instanceBullet() {
         if (_Ani) _Ani->SetBool("Reload", true);
         return;
     }
-    UI_Sounds::Play(_ShotSound);
+    UI_Sounds::PlayAt(_ShotSound, transform()->position());
     cv::Transform* muzzle = _BulletRoot ? _BulletRoot.get() : transform();
     cv::RaycastHit hit;
     if (cv::Physics::Raycast(muzzle->position(), muzzle->forward(), hit, kRange, kShotLayer,

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/animation/animator.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
@@ -10,6 +11,7 @@
 #include "engine/ui/sprite.h"
 #include "game/core/saved_keys.h"
 #include "game/defences/ui_box.h"
+#include "game/hud/ui_sounds.h"
 #include "game/monsters/monster.h"
 #include "game/player/player_controller.h"
 #include "game/player/ui_player_move.h"
@@ -20,6 +22,7 @@ CV_REGISTER(PutObject, r) {
     r.Field("_Price", &PutObject::_Price);
     r.Field("_PutUI", &PutObject::_PutUI);
     r.Field("_OnHurt", &PutObject::_OnHurt);
+    r.Field("_BreakSound", &PutObject::_BreakSound);
     r.Op("Hurt", &PutObject::Hurt);
 }
 
@@ -113,6 +116,7 @@ void PutObject::OnTriggerEnter(cv::Collider* other) {
 
 void PutObject::Death() {
     _Dead = true;
+    UI_Sounds::PlayAt(_BreakSound, transform()->position());
     Show(A, false);
     Show(B, false);
     Show(C, false);

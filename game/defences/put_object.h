@@ -17,7 +17,8 @@ class PutObject : public cv::Component {
     int _Price = 0;     // paid on placing, refunded on pick-up
     float _InLife = 0;  // "PalisadeAmmo" (10) at start
     cv::AssetRef<cv::Sprite> _PutUI;
-    bool _OnHurt = true;  // false: takes no damage at all
+    bool _OnHurt = true;                      // false: takes no damage at all
+    cv::AssetRef<cv::AudioClip> _BreakSound;  // heard from where it stood when it is wrecked
     bool _Dead = false;
 
     // The looks: children "W" placing, "A" intact, "B" damaged, "C" heavily damaged,

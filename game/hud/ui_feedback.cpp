@@ -38,6 +38,8 @@ CV_REGISTER(UI_Feedback, r) {
     r.Field("_HitSound", &UI_Feedback::_HitSound);
     r.Field("_HeadHitSound", &UI_Feedback::_HeadHitSound);
     r.Field("_KillSound", &UI_Feedback::_KillSound);
+    r.Field("_HurtSound", &UI_Feedback::_HurtSound);
+    r.Field("_HurtSoundGap", &UI_Feedback::_HurtSoundGap);
 }
 
 void UI_Feedback::Hit(bool head, cv::Vec3 at) {
@@ -66,7 +68,7 @@ void UI_Feedback::Start() {
     _SoundedHit = -1;
     _Kills = MonsterSource::_KillMonsters;
     _LastHealth = Health();
-    _HurtAt = -1;
+    _HurtAt = _HurtSoundedAt = -1;
     if (_HitMarker) _HitMarker->SetEnabled(false);
     if (_MuzzleFlash) _MuzzleFlash->SetEnabled(false);
     for (const cv::Ref<cv::Image>& e : _HurtEdges)
@@ -115,7 +117,13 @@ void UI_Feedback::Update() {
     _Kills = MonsterSource::_KillMonsters;
 
     const float health = Health();
-    if (health < _LastHealth - 1e-4f) ShowHurt();
+    if (health < _LastHealth - 1e-4f) {
+        ShowHurt();
+        if (_HurtSoundedAt < 0 || now - _HurtSoundedAt >= _HurtSoundGap) {
+            _HurtSoundedAt = now;
+            UI_Sounds::Play(_HurtSound);
+        }
+    }
     _LastHealth = health;
     const float left = _HurtAt < 0 ? 0 : 1 - float(now - _HurtAt) / kHurtTime;
     for (size_t i = 0; i < _HurtEdges.size(); ++i) {

@@ -39,6 +39,10 @@ class UI_Feedback : public cv::Component {
     std::vector<cv::Ref<cv::Image>> _HurtEdges;  // front (top), right, back (bottom), left
     // Heard once per frame that landed a hit (the head has its own), and per kill.
     cv::AssetRef<cv::AudioClip> _HitSound, _HeadHitSound, _KillSound;
+    // Heard when the player is hurt, at most once per _HurtSoundGap game seconds (a crowd
+    // biting at once is one grunt, not a rattle).
+    cv::AssetRef<cv::AudioClip> _HurtSound;
+    float _HurtSoundGap = 0.4f;
 
     void Start() override;
     void Update() override;
@@ -53,6 +57,7 @@ class UI_Feedback : public cv::Component {
     double _SoundedHit = -1;  // the hit last heard
     int _Kills = 0;           // kills heard
     double _HurtAt = -1;
+    double _HurtSoundedAt = -1;
     int _HurtEdge = -1;  // -1: every edge (nothing near to blame)
 };
 

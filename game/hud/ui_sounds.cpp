@@ -16,6 +16,10 @@ void UI_Sounds::Play(const cv::AssetRef<cv::AudioClip>& clip, float volume) {
     if (cv::AudioSource* s = voice.get()) s->PlayOneShot(clip.asset, volume);
 }
 
+void UI_Sounds::PlayAt(const cv::AssetRef<cv::AudioClip>& clip, cv::Vec3 at, float volume) {
+    if (cv::AudioSource* s = voice.get()) s->PlayOneShotAt(clip.asset, at, volume);
+}
+
 void UI_Sounds::Awake() {
     voice = GetComponent<cv::AudioSource>();
 }

@@ -28,6 +28,7 @@
 #include "game/defences/scene_act.h"
 #include "game/defences/ui_box.h"
 #include "game/hud/ui_canvas.h"
+#include "game/hud/ui_sounds.h"
 #include "game/level/monster_source.h"
 #include "game/monsters/ui_boss_point.h"
 #include "game/monsters/weapon_rocket.h"
@@ -52,6 +53,7 @@ CV_REGISTER(Monster, r) {
     r.Field("_IdelAudioClips", &Monster::_IdelAudioClips);
     r.Field("_AttacklAudioClips", &Monster::_AttacklAudioClips);
     r.Field("_DeadAudioClips", &Monster::_DeadAudioClips);
+    r.Field("_BoomSound", &Monster::_BoomSound);
     r.Field("_NavTragect", &Monster::_NavTragect);
     r.Op("setpeedZ", &Monster::setpeedZ);
     r.Op("attack", &Monster::attack);
@@ -610,6 +612,8 @@ void Monster::Fired() {}
 
 void Monster::BoomMonsterDead() {
     cv::Vec3 pos = transform()->position();
+    // On the long-lived voice: the monster's own source stops with its death.
+    UI_Sounds::PlayAt(_BoomSound, pos);
     std::vector<cv::Ref<cv::Collider>> targets = _AttackColliders;
     for (const cv::Ref<cv::Collider>& entry : targets) {
         if (!Alive(entry)) continue;

@@ -40,6 +40,7 @@ class Monster : public cv::Component {
     std::vector<cv::AssetRef<cv::AudioClip>> _IdelAudioClips;
     std::vector<cv::AssetRef<cv::AudioClip>> _AttacklAudioClips;
     std::vector<cv::AssetRef<cv::AudioClip>> _DeadAudioClips;
+    cv::AssetRef<cv::AudioClip> _BoomSound;  // a monster that blows itself up
 
     // --- state ---
     cv::Vec3 _NavTragect;  // current target on the way to the end point; set by the spawner

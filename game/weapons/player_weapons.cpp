@@ -484,6 +484,7 @@ void PlayerWeapons::FireEnable() {
         }
     }
     WriteClips();
+    if (w) UI_Sounds::Play(w->_ReloadDoneSound);
     if (cv::Image* img = ImageOf(UI_Box::_Button0.get())) img->color = cv::Color::White();
     for (auto& b : UI_Box::PutButtons) {
         cv::Image* img = ImageOf(b.get());
@@ -497,7 +498,10 @@ void PlayerWeapons::FireEnable() {
         w->gameObject()->SetActive(false);
 }
 
-void PlayerWeapons::FireDisable() {}  // the reload animation's start: nothing to do
+// The reload animation's start.
+void PlayerWeapons::FireDisable() {
+    if (Weapon* w = _PlayerWeapon.get()) UI_Sounds::Play(w->_ReloadSound);
+}
 
 void PlayerWeapons::Camerafov() {
     if (!PlayerController::_SightCamera) return;

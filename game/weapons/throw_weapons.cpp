@@ -61,7 +61,7 @@ void ThrowWeapons::OnCollisionEnter(const cv::Collision& c) {
     const Landing& l = kLandings[_Type];
     const bool ground = c.collider->CompareTag("Ground");
     if (!ground && !(l.onScene && c.collider->CompareTag("Scene"))) return;
-    if (!_OnGround) UI_Sounds::Play(_LandSound);
+    if (!_OnGround) UI_Sounds::PlayAt(_LandSound, transform()->position());
     _OnGround = true;
     switch (_Type) {
         case 0:

@@ -20,6 +20,8 @@ CV_REGISTER(Weapon, r) {
     r.Field("_Ammo", &Weapon::_Ammo);
     r.Field("_PutUI", &Weapon::_PutUI);
     r.Field("_FireSound", &Weapon::_FireSound);
+    r.Field("_ReloadSound", &Weapon::_ReloadSound);
+    r.Field("_ReloadDoneSound", &Weapon::_ReloadDoneSound);
 }
 
 void Weapon::Refill() {

@@ -24,6 +24,9 @@ class Weapon : public cv::Component {
     cv::AssetRef<cv::Sprite> _PutUI;  // picture in the placement box
     // One shot's sound where no tracer carries one (pellets, flame, throws).
     cv::AssetRef<cv::AudioClip> _FireSound;
+    // Heard as a reload starts and as the rounds go in (none for thrown weapons: their
+    // "reload" is the throw).
+    cv::AssetRef<cv::AudioClip> _ReloadSound, _ReloadDoneSound;
 
     // The scene's clip size, kept before the store overwrites `_clips`: a reload falls back to
     // it when the stored size is missing. -1 until the roster first takes it.

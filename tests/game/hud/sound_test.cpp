@@ -17,12 +17,15 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
+#include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/button.h"
 #include "engine/ui/page_switch.h"
 #include "engine/ui/text.h"
+#include "game/defences/elect_net.h"
 #include "game/defences/monster_auto_gun.h"
+#include "game/defences/put_object.h"
 #include "game/defences/put_put.h"
 #include "game/defences/ui_box.h"
 #include "game/hud/ui_canvas.h"
@@ -227,6 +230,60 @@ TEST_F(Sounds, HitsKillsImpactsAndTurretsAreHeard) {
     auto* turret = gun->GetComponentInChildren<MonsterAutoGun>(true);
     ASSERT_NE(turret, nullptr);
     EXPECT_EQ(New([&] { turret->instanceBullet(); }).count("Sound/TurretShot"), 1u);
+}
+
+// A reload is heard as it starts and as the rounds go in, each kind of weapon its own way.
+TEST_F(Sounds, ReloadsAreHeardAtTheirStartAndEnd) {
+    for (const char* owned : {"Weapon02", "Weapon09"}) cv::Prefs::SetInt(owned, 1);
+    Open(2);
+    Press("UI_Start");
+    struct Case {
+        const char* weapon;
+        const char *start, *end;
+    };
+    for (const Case& c : {Case{"Weapon01", "Sound/ReloadOut", "Sound/ReloadIn"},
+                          Case{"Weapon02", "Sound/ShellIn", "Sound/PumpRack"},
+                          Case{"Weapon09", "Sound/HeavyOpen", "Sound/HeavyLock"}}) {
+        PlayerWeapons::_FireEnable = true;
+        PlayerWeapons::ChangeWeap(c.weapon);
+        Weapon* w = PlayerWeapons::_PlayerWeapon.get();
+        ASSERT_TRUE(w && w->gameObject()->name == c.weapon);
+        w->_clips = 0;
+        w->_Ammo = 10;
+        const Heard heard = New([] { PlayerController::_Ani->SetBool("Reload", true); }, 150);
+        EXPECT_EQ(heard.count(c.start), 1u) << c.weapon;
+        EXPECT_EQ(heard.count(c.end), 1u) << c.weapon;
+        EXPECT_GT(w->_clips, 0) << c.weapon << ": the reload itself is unchanged";
+    }
+}
+
+// Blow after blow in quick succession is one grunt per gap, not one per blow.
+TEST_F(Sounds, HurtGruntsAreSpacedAndTheNetZapsAndBreaks) {
+    Open(2);
+    Press("UI_Start");
+    Seconds(1.5f);
+    size_t grunts = 0, last = Sounding().count("Sound/PlayerHurt");
+    for (int i = 0; i < 50; ++i) {  // a second of blows, one every frame
+        PlayerController::_PlayerStaticLife -= 0.2f;
+        Frames(1);
+        const size_t now = Sounding().count("Sound/PlayerHurt");
+        if (now > last) grunts += now - last;
+        last = now;
+    }
+    EXPECT_EQ(grunts, 3u) << "at 0, 0.4 and 0.8 s";
+
+    cv::GameObject* net = cv::Instantiate(cv::Resources::LoadTemplate("Prefabs/Puts/ElectNet"));
+    Frames(1);
+    auto* zapper = net->GetComponentInChildren<ElectNet>(true);
+    ASSERT_NE(zapper, nullptr);
+    cv::Collider* body = nullptr;
+    for (const cv::Ref<cv::GameObject>& g : MonsterSource::_Monsters)
+        if (g && !body)
+            for (cv::Collider* c : g->GetComponentsInChildren<cv::Collider>())
+                if (c->CompareTag("Body")) body = c;
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(New([&] { zapper->OnTriggerEnter(body); }).count("Sound/Zap"), 1u);
+    EXPECT_EQ(New([&] { net->GetComponent<PutObject>()->Hurt(1e6f); }).count("Sound/Break"), 1u);
 }
 
 TEST_F(Sounds, StageCuesAndTheCountOfFoesLeft) {
