@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -19,6 +20,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/camera.h"
+#include "engine/render/line_renderer.h"
 #include "engine/render/material.h"
 #include "engine/render/particle_system.h"
 #include "engine/ui/button.h"
@@ -34,6 +36,7 @@
 #include "game/player/sight_camera_controller.h"
 #include "game/player/ui_fire.h"
 #include "game/weapons/elect.h"
+#include "game/weapons/sight_weapon_view.h"
 #include "game/weapons/weapon.h"
 
 namespace game {
@@ -324,11 +327,13 @@ void PlayerWeapons::Weapon08Fire() {
     Weapon* w = _PlayerWeapon.get();
     if (!w || ReloadWhenEmpty(*w) || !_FireEnable) return;
     SetWeaponUI();
-    SpawnBullet(*w);  // the rail's trace removes itself
+    cv::GameObject* trace = SpawnBullet(*w);  // the rail's trace removes itself
+    const cv::Vec3 origin = RayOrigin(*w), dir = Muzzle(*w)->forward();
     cv::RaycastHit hit;
-    if (cv::Physics::Raycast(RayOrigin(*w), Muzzle(*w)->forward(), hit, kShotRange, hitlayer,
-                             cv::QueryTriggers::Collide))
-        StartCoroutine(Weapon08Fired(hit));
+    const bool struck =
+        cv::Physics::Raycast(origin, dir, hit, kShotRange, hitlayer, cv::QueryTriggers::Collide);
+    ShowTracer(trace, *w, origin, dir, struck ? &hit : nullptr);
+    if (struck) StartCoroutine(Weapon08Fired(hit));
     setclips();
 }
 
@@ -419,10 +424,14 @@ void PlayerWeapons::ElectFire() {
     Weapon* w = _PlayerWeapon.get();
     if (!w || ReloadWhenEmpty(*w) || !_FireEnable) return;
     SetWeaponUI();
-    if (cv::GameObject* b = SpawnBullet(*w)) StartCoroutine(DestroyGameObject(b, w->_bulletlife));
+    cv::GameObject* arc = SpawnBullet(*w);
+    if (arc) StartCoroutine(DestroyGameObject(arc, w->_bulletlife));
+    const cv::Vec3 origin = RayOrigin(*w), dir = Muzzle(*w)->forward();
     cv::RaycastHit hit;
-    if (cv::Physics::Raycast(RayOrigin(*w), Muzzle(*w)->forward(), hit, kShotRange, hitlayer,
-                             cv::QueryTriggers::Collide)) {
+    const bool struck =
+        cv::Physics::Raycast(origin, dir, hit, kShotRange, hitlayer, cv::QueryTriggers::Collide);
+    ShowTracer(arc, *w, origin, dir, struck ? &hit : nullptr);
+    if (struck) {
         const std::string& tag = hit.collider->tag();
         if (tag == "Body" || tag == "Head" || tag == "Boom" || tag == "SubMonster") {
             UI_Feedback::Hit(tag == "Head", hit.point);
@@ -571,9 +580,43 @@ void PlayerWeapons::Shoot(Weapon& w) {
         dir = bullet->transform()->forward();
     }
     cv::RaycastHit hit;
-    if (cv::Physics::Raycast(origin, dir, hit, kShotRange, hitlayer, cv::QueryTriggers::Collide))
-        Hittest(hit);
+    const bool struck =
+        cv::Physics::Raycast(origin, dir, hit, kShotRange, hitlayer, cv::QueryTriggers::Collide);
+    ShowTracer(bullet, w, origin, dir, struck ? &hit : nullptr);
+    if (struck) Hittest(hit);
     if (bullet) StartCoroutine(DestroyGameObject(bullet, w._bulletlife));
+}
+
+// Only the picture moves: the tracer and the flash it carries leave from the muzzle of the
+// weapon the player sees (the sight view's copy, drawn at the copy's size, else the one on the
+// body) towards what the shot's ray struck, or along the ray.
+void PlayerWeapons::ShowTracer(cv::GameObject* fx, Weapon& w, cv::Vec3 origin, cv::Vec3 dir,
+                               const cv::RaycastHit* hit) {
+    if (!fx) return;
+    cv::Vec3 from = w.FrontEnd();
+    float size = 1, thin = 1;
+    if (PlayerController::_SightCamera && _SingCamera)
+        if (auto* view = _SingCamera->GetComponent<SightWeaponView>())
+            if (std::optional<cv::Vec3> at = view->MuzzlePosition()) {
+                from = *at;
+                size = view->_Scale;
+                thin = view->Narrowing();
+            }
+    const cv::Vec3 to = hit ? hit->point : origin + dir * kShotRange;
+    cv::Transform* t = fx->transform();
+    t->SetPosition(from);
+    if ((to - from).Length() > 0.01f) t->LookAt(to);
+    if (size == 1 && thin == 1) return;
+    t->SetLocalScale(t->localScale() * size);
+    // Widths are not scaled with the object; and zoomed in, the line and the flash keep the
+    // width they have on screen in the wide view, so a tracer from just below the view does
+    // not sweep across it.
+    for (cv::LineRenderer* line : fx->GetComponentsInChildren<cv::LineRenderer>()) {
+        line->startWidth *= size * thin;
+        line->endWidth *= size * thin;
+    }
+    for (cv::ParticleSystem* flash : fx->GetComponentsInChildren<cv::ParticleSystem>())
+        flash->transform()->SetLocalScale(flash->transform()->localScale() * thin);
 }
 
 void PlayerWeapons::Hittest(const cv::RaycastHit& hit) {

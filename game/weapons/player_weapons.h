@@ -105,6 +105,8 @@ class PlayerWeapons : public cv::Component {
     void AddSpread(float amount);
     void ViewportShake(float scale);  // scale multiplies the sight view's random origin
     cv::GameObject* SpawnBullet(Weapon& w);
+    void ShowTracer(cv::GameObject* fx, Weapon& w, cv::Vec3 origin, cv::Vec3 dir,
+                    const cv::RaycastHit* hit);
     void SpawnSubMonster(cv::Vec3 at);
     void setclips();
     void SetWeaponUI();

@@ -1,7 +1,6 @@
 #include "game/weapons/sight_weapon_view.h"
 
-#include <algorithm>
-#include <limits>
+#include <cmath>
 
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
@@ -32,11 +31,11 @@ void SightWeaponView::Rebuild(Weapon* w) {
     _Model = nullptr;
     _Shown = w;
     if (!w) return;
+    cv::Vec3 lo, hi;
+    if (!w->PartsBounds(&lo, &hi)) return;  // nothing to draw
     // A root of its own that follows the camera: under the body, the body's animation pose
     // would swing it about the body's feet.
     cv::GameObject* model = cv::World::current().CreateObject("SightWeapon");
-    const float big = std::numeric_limits<float>::max();
-    float front = -big, back = big, top = -big, bottom = big;
     // The weapon's own mesh parts, posed as on the body relative to the weapon.
     for (cv::Transform* part : w->transform()->children()) {
         const cv::MeshFilter* filter = part->gameObject()->GetComponent<cv::MeshFilter>();
@@ -53,23 +52,10 @@ void SightWeaponView::Rebuild(Weapon* w) {
         r->sharedMaterial = look->sharedMaterial;
         r->color = look->color;
         r->castShadows = false;
-        const cv::Mat4 pose =
-            cv::Mat4::TRS(part->localPosition(), part->localRotation(), part->localScale());
-        const cv::Vec3 a = filter->mesh->boundsMin(), b = filter->mesh->boundsMax();
-        for (int i = 0; i < 8; ++i) {
-            const cv::Vec3 p =
-                pose.MultiplyPoint3x4({i & 1 ? b.x : a.x, i & 2 ? b.y : a.y, i & 4 ? b.z : a.z});
-            front = std::max(front, p.z), back = std::min(back, p.z);
-            top = std::max(top, p.y), bottom = std::min(bottom, p.y);
-        }
-    }
-    if (back > front) {  // nothing to draw
-        cv::World::current().DestroyImmediate(model);
-        return;
     }
     model->transform()->SetLocalScale({_Scale, _Scale, _Scale});
-    _Back = back * _Scale;
-    _Muzzle = {0, (top + bottom) * 0.5f, front};
+    _Back = lo.z * _Scale;
+    _Muzzle = {(lo.x + hi.x) * 0.5f, (lo.y + hi.y) * 0.5f, hi.z};
     _Model = model;
     Follow();
     if (_Flash) {
@@ -82,9 +68,24 @@ void SightWeaponView::Rebuild(Weapon* w) {
 void SightWeaponView::Follow() {
     cv::Transform* m = _Model ? _Model->transform() : nullptr;
     if (!m) return;
-    m->SetPosition(
-        transform()->localToWorldMatrix().MultiplyPoint3x4(_Hold - cv::Vec3{0, 0, _Back}));
+    m->SetPosition(transform()->localToWorldMatrix().MultiplyPoint3x4(HoldPoint()));
     m->SetRotation(transform()->rotation());
+}
+
+cv::Vec3 SightWeaponView::HoldPoint() const {
+    return _Hold - cv::Vec3{0, 0, _Back};
+}
+
+// From the camera as it stands now: a shot fired this frame comes before the copy follows.
+std::optional<cv::Vec3> SightWeaponView::MuzzlePosition() const {
+    if (!_Model) return std::nullopt;
+    return transform()->localToWorldMatrix().MultiplyPoint3x4(HoldPoint() + _Muzzle * _Scale);
+}
+
+float SightWeaponView::Narrowing() const {
+    if (!_Camera || !(_Camera->fieldOfView > 0) || _Camera->fieldOfView >= kWideFov) return 1;
+    return std::tan(_Camera->fieldOfView * 0.5f * cv::kDeg2Rad) /
+           std::tan(kWideFov * 0.5f * cv::kDeg2Rad);
 }
 
 void SightWeaponView::OnDisable() {

@@ -1,8 +1,11 @@
 #pragma once
 // The current weapon as the sight view shows it: a copy of the weapon's own meshes held low on
 // the right in front of the sight camera (this component's object), with a muzzle flash at its
-// front end for a moment after each round. Only the picture: shots still leave from the
-// weapon on the body. Hidden while zoomed in, where the weapon would fill the view.
+// front end for a moment after each round. Only the picture: a shot's ray is the sight camera's;
+// its tracer is drawn from the copy's muzzle. Hidden while zoomed in, where the weapon would
+// fill the view; it still follows the camera then, so tracers come from below the view.
+
+#include <optional>
 
 #include "engine/core/component.h"
 #include "engine/core/math.h"
@@ -17,6 +20,7 @@ class SightWeaponView : public cv::Component {
   public:
     // Narrower fields of view than this (degrees) count as zoomed in.
     static constexpr float kZoomedFov = 30;
+    static constexpr float kWideFov = 60;  // the sight view's own, zoomed out
 
     // --- scene data ---
     cv::Vec3 _Hold{0.12f, -0.08f, 0.3f};  // the copy's rear end, camera space in metres
@@ -30,10 +34,16 @@ class SightWeaponView : public cv::Component {
 
     // The copy of the current weapon (null before the first frame or with no weapon).
     cv::GameObject* model() const { return _Model.get(); }
+    // The copy's muzzle in the world (none without a copy).
+    std::optional<cv::Vec3> MuzzlePosition() const;
+    // How much smaller than in the wide view a thing at the same distance must be drawn to
+    // look as large on screen (1 in the wide view).
+    float Narrowing() const;
 
   private:
     void Rebuild(Weapon* w);
     void Follow();
+    cv::Vec3 HoldPoint() const;  // the copy's origin in the camera's space
 
     cv::Ref<Weapon> _Shown;
     cv::Ref<cv::GameObject> _Model;

@@ -6,6 +6,7 @@
 
 #include "engine/assets/resources.h"
 #include "engine/core/component.h"
+#include "engine/core/math.h"
 #include "game/core/engine_types.h"
 
 namespace game {
@@ -36,6 +37,13 @@ class Weapon : public cv::Component {
     // Fills the clip and the reserve for a new stage: the stored sizes, else the scene's own
     // (a level started without the first-run keys must not leave the weapon empty for good).
     void Refill();
+
+    // The box round the weapon's own mesh parts (its children with a mesh), in its own space;
+    // false when it has none.
+    bool PartsBounds(cv::Vec3* lo, cv::Vec3* hi) const;
+    // The middle of the parts' front face in the world: where a shot is seen to leave. The
+    // muzzle object stands in for a weapon with no parts.
+    cv::Vec3 FrontEnd() const;
 };
 
 }  // namespace game

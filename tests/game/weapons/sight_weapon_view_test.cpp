@@ -1,12 +1,15 @@
 // The weapon in the sight view, in the first level as the game loads it: a copy of the current
 // weapon's own meshes low on the right of the sight camera's picture, reaching into the view,
 // with the flash at its front after each round; never the body's own weapons; hidden zoomed in.
+// A round's tracer leaves from the muzzle of the weapon the player sees.
 #include <gtest/gtest.h>
 
 #include "engine/animation/animator.h"
 #include "engine/assets/scene_manager.h"
 #include "engine/core/game_object.h"
+#include "engine/core/world.h"
 #include "engine/render/camera.h"
+#include "engine/render/line_renderer.h"
 #include "engine/render/mesh_filter.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/hud/ui_feedback.h"
@@ -112,6 +115,62 @@ TEST_F(SightWeapon, EachRoundFlashesAtTheMuzzleAndZoomHidesTheWeapon) {
     cam->fieldOfView = 60;
     Frames(1);
     EXPECT_TRUE(view->model()->activeSelf());
+}
+
+// The tracer of one pistol round fired now (the newest one in the world).
+cv::LineRenderer* FireTracer() {
+    std::vector<cv::LineRenderer*> before =
+        cv::World::current().FindObjectsOfType<cv::LineRenderer>();
+    cv::GameObject::Find("Player")->transform()->Find("Body")->gameObject()->SendMessage(
+        "PistolFire");
+    for (cv::LineRenderer* l : cv::World::current().FindObjectsOfType<cv::LineRenderer>())
+        if (std::find(before.begin(), before.end(), l) == before.end()) return l;
+    return nullptr;
+}
+
+TEST_F(SightWeapon, TracersLeaveFromTheMuzzleOfTheWeaponInView) {
+    Frames(1);
+    cv::GameObject* crosshair = cv::GameObject::Find("UI_forntsight");
+    ASSERT_NE(crosshair, nullptr);
+    // From the copy's front end, low right on screen, along a line that meets the ray through
+    // the crosshair (the shot's own); zoomed in, as thin on screen as in the wide view.
+    float onScreenWidth[2] = {};
+    for (float fov : {60.0f, 10.0f}) {
+        SCOPED_TRACE("field of view " + std::to_string(fov));
+        cam->fieldOfView = fov;
+        Frames(1);
+        cv::LineRenderer* tracer = FireTracer();
+        ASSERT_NE(tracer, nullptr);
+        const cv::Transform* t = tracer->transform();
+        ASSERT_TRUE(view->MuzzlePosition());
+        EXPECT_LT((t->position() - *view->MuzzlePosition()).Length(), 1e-3f);
+        if (fov == 60) {
+            const cv::Vec3 at = cam->WorldToViewportPoint(t->position());
+            EXPECT_GT(at.x, 0.5f);
+            EXPECT_LT(at.x, 1.0f);
+            EXPECT_GT(at.y, 0.0f);
+            EXPECT_LT(at.y, 0.5f);
+        }
+        const cv::Vec3 c = crosshair->transform()->position();
+        const cv::Ray aim = cam->ScreenPointToRay(cv::Vec2{c.x, c.y});
+        const cv::Vec3 n = cv::Vec3::Cross(t->forward(), aim.direction);
+        ASSERT_GT(n.Length(), 1e-4f) << "the tracer runs beside the aim, never meeting it";
+        EXPECT_LT(std::abs(cv::Vec3::Dot(t->position() - aim.origin, n)) / n.Length(), 0.02f);
+        onScreenWidth[fov == 10] = tracer->startWidth / std::tan(fov * 0.5f * cv::kDeg2Rad);
+    }
+    EXPECT_NEAR(onScreenWidth[1], onScreenWidth[0], onScreenWidth[0] * 0.01f);
+
+    // The normal view: from the front face of the pistol on the body.
+    cam->fieldOfView = 60;
+    cv::GameObject::Find("Canvas/Controls/UI_Auto_Sight")->SendMessage("SwihtActive");
+    Frames(1);
+    ASSERT_FALSE(cam->gameObject()->activeInHierarchy());
+    cv::LineRenderer* tracer = FireTracer();
+    ASSERT_NE(tracer, nullptr);
+    const cv::Transform* gun = PlayerWeapons::_PlayerWeapon->transform()->Find("Gun");
+    ASSERT_NE(gun, nullptr);
+    const cv::Vec3 front = gun->localToWorldMatrix().MultiplyPoint3x4({0, 0, 0.5f});  // a box
+    EXPECT_LT((tracer->transform()->position() - front).Length(), 1e-3f);
 }
 
 }  // namespace
