@@ -79,9 +79,13 @@ int Canvas::effectiveSortingOrder() const {
 
 float Canvas::scaleFactor() const {
     const Canvas* root = const_cast<Canvas*>(this)->rootCanvas();
-    return userScale *
-           CanvasScaleFactor({float(Device::screenWidth()), float(Device::screenHeight())},
-                             root->referenceResolution, root->matchWidthOrHeight);
+    const Vec2 screen{float(Device::screenWidth()), float(Device::screenHeight())};
+    const Vec2 ref = root->referenceResolution;
+    const float s = userScale * CanvasScaleFactor(screen, ref, root->matchWidthOrHeight);
+    if (ref.x <= 0 || ref.y <= 0) return s;
+    // Never larger than the scale that shows the whole reference rectangle: a layout made
+    // for it keeps its corners apart on a wide or a square window and at a large UI scale.
+    return std::min(s, std::min(screen.x / ref.x, screen.y / ref.y));
 }
 
 Vec2 Canvas::size() const {

@@ -142,6 +142,26 @@ TEST_F(HudLayout, EveryWidgetIsOnScreenAndClearOfTheOthersAtEveryDesktopSize) {
     }
 }
 
+// Window shapes other than 16:9 and a player's larger UI scale: the HUD shrinks to fit
+// rather than piling its corners onto each other.
+TEST_F(HudLayout, OddWindowShapesAndALargeUiScaleKeepEveryWidgetClear) {
+    struct Case {
+        int w, h;
+        float uiScale;
+    };
+    for (const Case c : {Case{2560, 1080, 1}, Case{800, 600, 1}, Case{1280, 1024, 1},
+                         Case{3440, 1440, 1}, Case{1280, 720, 1.5f}, Case{1920, 1080, 2}}) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " at " +
+                     std::to_string(c.uiScale));
+        cv::Canvas::userScale = c.uiScale;
+        std::vector<Widget> widgets = Laid(c.w, c.h);
+        cv::Canvas::userScale = 1;
+        ASSERT_GT(widgets.size(), 10u);
+        for (const Widget& a : widgets) ExpectOnScreen(a, c.w, c.h);
+        ExpectApart(widgets);
+    }
+}
+
 cv::Transform* InCanvas(const char* path) {
     return cv::GameObject::Find("Canvas")->transform()->Find(path);
 }
