@@ -146,6 +146,15 @@ LOOKS = {
 }
 
 
+# The normal view's camera behind the player, over the middle of the field (metres; pitch in
+# degrees below the horizon; a narrow field of view, so the far end of the field is not lost
+# in the distance). From the start it shows the gate at the bottom of the picture and the start
+# points at the top. Fog moves away with the camera by fogShift, so the ground around the player
+# is as clear as before. A level may give its own as 'view'.
+VIEW = dict(height=23.5, back=38, pitch=25, fov=45, fogShift=26)
+FAR_FOG = 0.6
+
+
 def later(L):
     title, ground, wall, rock, fog, fogRange, rot, inten, col = LOOKS[L]
     half = 44 + (L - 9)  # 44 .. 52
@@ -190,17 +199,15 @@ def later(L):
                routes=routes, rocks=rocks, zones=zones, schedule=tier(L))
     if L in (10, 14, 17):
         lvl['corridor'] = dict(x=0, z0=e + 5, z1=e + 13, gap=5)
+        # The player starts beyond the corridor, further from the gate: a steeper, wider view
+        # over the corridor's walls, which would hide the player's feet from the flat one.
+        lvl['view'] = dict(height=27, back=33, pitch=35, fov=60, fogShift=24)
     return lvl
 
 
 for L in range(9, 18):
     LEVELS.append(later(L))
 
-
-
-# The normal view's camera beside the player (metres; pitch in degrees below the horizon). A level
-# may give its own as 'view'.
-VIEW = dict(side=0, height=15, back=10, pitch=42)
 
 
 def box(name, tag, layer, pos, scale, color, walkable=True):
@@ -325,11 +332,10 @@ def build(l):
         player = [4, 0, l['corridor']['z1'] + 4]  # in front of the gap, not inside a wall
     objs.append({'template': 'Prefabs/Players/Player01', 'position': player, 'rotation': [0, -30, 0], 'overrides': {
         'Body': {'components': {'PlayerWeapons': {'_UI_Shock': {'ref': 'Canvas/UI_Left/UI_Shock'}}}}}})
-    # The normal view: high and flat enough that the field the monsters cross above the player
-    # is in the picture, not only the last metres before the gate.
     view = l.get('view', VIEW)
     objs.append({'template': 'Prefabs/Players/CameraRoot', 'position': player, 'overrides': {
-        'MainCamera': {'position': [view['side'], view['height'], -view['back']], 'rotation': [view['pitch'], 0, 0]}}})
+        'MainCamera': {'position': [-player[0], view['height'], -view['back']], 'rotation': [view['pitch'], 0, 0],
+                       'components': {'Camera': {'fieldOfView': view['fov']}}}}})
     objs.append({'template': 'Prefabs/UI/HUD', 'overrides': {
         '': {'components': {'UI_Canvas': {'StartPos': [{'ref': 'StartPos%d' % i} for i in range(n)],
                                           'EndPos': [{'ref': 'EndPoint'}]}}},
@@ -337,7 +343,15 @@ def build(l):
             {'ref': 'Canvas/Controls/UI_AimStick'}, {'ref': 'Canvas/Controls/UI_sightFire'},
             {'ref': 'Canvas/Controls/UI_sightFireLeft'}, {'ref': 'Canvas/Controls/UI_forntsight'},
             {'ref': 'CameraRoot/MainCamera'}, {'ref': 'Player/Body/Camera'}]}}}}})
-    fog = {'color': l['fog'], 'start': l['fogRange'][0], 'end': l['fogRange'][1]}
+    # Fog moves away with the camera; and it thins out far enough that the start points, at the
+    # top of the picture, are at most FAR_FOG in it.
+    p = math.radians(view['pitch'])
+    cam = [0, view['height'], player[2] - view['back']]
+    deepest = max((g['position'][2] - cam[2]) * math.cos(p) + (cam[1] - g['position'][1]) * math.sin(p)
+                  for g in objs if g.get('name', '').startswith('MonsterPos'))
+    start = l['fogRange'][0] + view['fogShift']
+    end = max(l['fogRange'][1] + view['fogShift'], math.ceil(start + (deepest - start) / FAR_FOG))
+    fog = {'color': l['fog'], 'start': start, 'end': end}
     return {'name': l['name'], 'title': l['title'], 'settings': {'fog': fog}, 'objects': objs}
 
 

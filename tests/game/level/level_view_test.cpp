@@ -1,15 +1,19 @@
 // What a player who stands still at the start of each level sees in the normal view: the path
 // guides walking the routes before the first stage, then the first monsters coming while they
 // are still well short of the gate. "Seen" means inside the part of the picture the HUD leaves
-// open (not under the top bar or the sticks) with no wall or rock in the way.
+// open (not under the top bar or the sticks) with no wall or rock in the way. From the third
+// level on, the start view also holds the gate, the player, and the start points where the first
+// monsters come from, near enough to see through the fog.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/assets/scene_manager.h"
+#include "engine/core/game_object.h"
 #include "engine/core/reflection.h"
 #include "engine/physics/physics.h"
 #include "engine/render/camera.h"
+#include "engine/render/render_settings.h"
 #include "engine/render/screen.h"
 #include "game/level/monster_source.h"
 #include "tests/game/level/level_fixture.h"
@@ -85,6 +89,39 @@ TEST_P(LevelView, TheStartViewShowsTheGuidesThenTheFirstMonstersComing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, LevelView, ::testing::Range(2, 18),
+                         [](const auto& info) { return "Build" + std::to_string(info.param); });
+
+using StartView = LevelView;
+
+TEST_P(StartView, HoldsTheGateThePlayerAndTheStartPoints) {
+    const cv::Camera* cam = cv::Camera::main();
+    ASSERT_NE(cam, nullptr);
+    const cv::GameObject* gate = cv::GameObject::Find("EndPoint");
+    ASSERT_NE(gate, nullptr);
+    EXPECT_TRUE(Seen(*cam, gate->transform()->position() - cv::Vec3{0, 1.5f, 0}))
+        << "the gate is not in the open view";
+    EXPECT_TRUE(Seen(*cam, cv::GameObject::Find("Player")->transform()->position()))
+        << "the player is not in the open view";
+    // The start points in the picture (under the top bar counts: the monsters walk out of it)
+    // and no more than two thirds lost in the fog.
+    auto* source = world.FindObjectOfType<MonsterSource>();
+    ASSERT_NE(source, nullptr);
+    ASSERT_FALSE(source->_MonsterPos.empty());
+    const float farFog =
+        cv::RenderSettings::fogStartDistance +
+        (cv::RenderSettings::fogEndDistance - cv::RenderSettings::fogStartDistance) * 2 / 3;
+    for (const cv::Ref<cv::Transform>& pos : source->_MonsterPos) {
+        if (!pos || !pos->gameObject()->activeInHierarchy()) continue;
+        SCOPED_TRACE(pos->gameObject()->name);
+        const cv::Vec3 vp = cam->WorldToViewportPoint(pos->position());
+        EXPECT_GT(vp.z, 0);
+        EXPECT_TRUE(vp.x > 0.02f && vp.x < 0.98f && vp.y > 0 && vp.y < 0.9f)
+            << vp.x << ", " << vp.y;
+        EXPECT_TRUE(!cv::RenderSettings::fog || vp.z < farFog) << vp.z << " m deep";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FromLevel03, StartView, ::testing::Range(3, 18),
                          [](const auto& info) { return "Build" + std::to_string(info.param); });
 
 }  // namespace
