@@ -149,6 +149,8 @@ void PlayerWeapons::Start() {
     if (sight) sight->gameObject()->SetActive(false);
     cv::GameObject* clips = cv::GameObject::Find("UI_Clips");
     _UI_Clips = clips ? clips->GetComponent<cv::Text>() : nullptr;
+    // The box may have chosen the first weapon before this label was known.
+    WriteClips();
     UI_forntsight = cv::GameObject::Find("UI_forntsight");
     if (UI_forntsight) {
         _sightAni = UI_forntsight->GetComponent<cv::Animator>();

@@ -19,6 +19,7 @@
 #include "engine/ui/graphic.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "game/defences/ui_box.h"
 #include "tests/game/level/level_fixture.h"
 
@@ -68,14 +69,15 @@ struct HudLayout : ::testing::Test {
     }
     // Widgets of the level's HUD at w x h, by path, in screen pixels; `arrange` runs once
     // the level is up (opening panels, taking out a defence) and gets the world to step.
-    std::vector<Widget> Laid(int w, int h,
-                             const std::function<void(cv::World&)>& arrange = nullptr) {
+    std::vector<Widget> Laid(int w, int h, const std::function<void(cv::World&)>& arrange = nullptr,
+                             bool owned = true) {
         cv::World world;
         cv::Device::SetScreenSize(w, h);
         cv::Prefs::DeleteAll();
         cv::Prefs::SetInt("Level", 1);
-        for (const char* owned : {"Weapon00", "Weapon01", "Palisade", "AutoGun", "Slow01"})
-            cv::Prefs::SetInt(owned, 1);
+        if (owned)
+            for (const char* item : {"Weapon00", "Weapon01", "Palisade", "AutoGun", "Slow01"})
+                cv::Prefs::SetInt(item, 1);
         cvtest::ResetLevelState();
         cv::SceneManager::SetDeterministicAsync(true);
         cv::SceneManager::LoadScene(2);
@@ -159,6 +161,24 @@ TEST_F(HudLayout, OddWindowShapesAndALargeUiScaleKeepEveryWidgetClear) {
         ASSERT_GT(widgets.size(), 10u);
         for (const Widget& a : widgets) ExpectOnScreen(a, c.w, c.h);
         ExpectApart(widgets);
+    }
+}
+
+// Before the first shot the AMMO button already shows the pistol's clip, whichever of the
+// box and the weapons started first, also for a new player who owns nothing yet.
+TEST_F(HudLayout, TheAmmoLabelShowsTheFirstWeaponFromTheStart) {
+    for (bool owned : {true, false}) {
+        SCOPED_TRACE(owned ? "owning weapons" : "a fresh store");
+        std::string label;
+        Laid(
+            1280, 720,
+            [&](cv::World&) {
+                cv::GameObject* clips = cv::GameObject::Find("UI_Clips");
+                ASSERT_NE(clips, nullptr);
+                label = clips->GetComponent<cv::Text>()->text;
+            },
+            owned);
+        EXPECT_EQ(label, "12|\u221E");
     }
 }
 
