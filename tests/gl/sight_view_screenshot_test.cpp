@@ -20,7 +20,7 @@ TEST(SightViewScreenshot, ShowsTheCurrentWeaponLowOnTheRight) {
     if (!shot) return;
     // The pistol's neutral dark grey; the world behind it here is green ground and a bluish crate.
     const int all = 120 * 110;
-    const int grey = shot->Count(800, 470, 920, 580, [](std::array<int, 3> c) {  // rows top down
+    const int grey = shot->Count(800, 430, 920, 540, [](std::array<int, 3> c) {  // rows top down
         return std::abs(c[0] - c[1]) < 8 && std::abs(c[1] - c[2]) < 8 && c[0] < 90;
     });
     EXPECT_GT(grey, all / 2) << grey << " of " << all << " pixels";
